@@ -1,0 +1,162 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Transform.h"
+
+namespace Engine {
+
+class Scene;
+
+// A node of a scene: name, layer, active flag, a transform, ordered children and
+// components in the order they were added. An object owns its children and its
+// components; a scene owns its root objects.
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object", std::unique_ptr<Transform> transform = nullptr);
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    // Active flag of this object, its parents and its scene together.
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Scene* GetScene() const;
+    Transform& GetTransform() const { return *_transform; }
+
+    SceneObject* Parent() const { return _parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    SceneObject* Child(int index) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Moves this object under `parent` (nullptr: a root of its scene), keeping its
+    // world pose when `worldPositionStays`, else its local values.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    bool IsChildOf(const SceneObject* ancestor) const;  // true for the object itself too
+    // A descendant by '/'-separated names, inactive ones included.
+    SceneObject* FindChild(const std::string& path) const;
+    // Adds a detached object as a child at `index` (-1: last).
+    SceneObject* AddChild(std::unique_ptr<SceneObject> child, int index = -1);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    // Adds a component; on an active object its OnCreate and OnEnable run at once.
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first. Inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : _children)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This object first, then each parent.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->_parent)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Visits this object and every descendant, depth first, parents before children.
+    template <class F>
+    void ForEachInHierarchy(F&& fn) {
+        fn(*this);
+        for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->ForEachInHierarchy(fn);
+    }
+
+private:
+    friend class Scene;
+    friend class Runtime;
+    friend class Lifecycle;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
+    }
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void RemoveComponent(Component* component);
+
+    std::string _name;
+    int _layer = 0;
+    bool _activeSelf = true;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    SceneObject* _parent = nullptr;
+    Scene* _scene = nullptr;  // set on roots; children ask their root
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _owner->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _owner->GetComponentInParent<T>();
+}
+
+template <class T>
+const RefTypeInfo& RefTypeOf() {
+    static const RefTypeInfo info = [] {
+        RefTypeInfo i;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            i.TypeName = "SceneObject";
+            i.IsSceneObject = true;
+            i.Accepts = [](Object* o) { return dynamic_cast<SceneObject*>(o) != nullptr; };
+        } else {
+            if constexpr (requires { T::StaticTypeName; }) i.TypeName = T::StaticTypeName;
+            else i.TypeName = typeid(T).name();
+            i.Accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+            i.FindOn = [](SceneObject& so) -> Component* {
+                for (auto& c : so.Components())
+                    if (dynamic_cast<T*>(c.get())) return c.get();
+                return nullptr;
+            };
+        }
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace Engine
