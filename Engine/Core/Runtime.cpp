@@ -24,8 +24,9 @@ Runtime::Runtime() : _stageHooks(static_cast<std::size_t>(FrameStage::Count)) {
 Runtime::~Runtime() {
     // Unload game scenes first, the persistent one last, while this runtime is still current.
     while (!_scenes.empty()) {
-        auto scene = std::move(_scenes.back());
-        _scenes.pop_back();
+        // The persistent scene is always last in the list: take game scenes from the front.
+        auto scene = std::move(_scenes.front());
+        _scenes.erase(_scenes.begin());
         if (_activeScene == scene.get()) _activeScene = nullptr;
         scene.reset();
     }
@@ -151,10 +152,12 @@ void Runtime::SurviveLoads(SceneObject& object) {
     if (!from) return;
     for (auto it = from->_roots.begin(); it != from->_roots.end(); ++it) {
         if (it->get() != root) continue;
+        bool before = root->ActiveInHierarchy();
         auto owned = std::move(*it);
         from->_roots.erase(it);
         owned->_scene = _persistent;
         _persistent->_roots.push_back(std::move(owned));
+        if (!before && root->ActiveInHierarchy()) Lifecycle::Activate(*root);
         return;
     }
 }
