@@ -196,3 +196,39 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPoseOrLocalValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeTeardown, GameScenesGoBeforeThePersistentOne) {
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    {
+        Runtime runtime;
+        g_nextTag = "kept";
+        runtime.PersistentScene().CreateObject("Kept")->AddComponent<Recorder>();
+        Scene& scene = runtime.CreateScene("Game", 1);
+        scene.SetLive(true);
+        g_nextTag = "game";
+        scene.CreateObject("Game")->AddComponent<Recorder>();
+        trace.clear();
+    }
+    g_trace = nullptr;
+    EXPECT_EQ(trace, (std::vector<std::string>{"game:disable", "game:destroy", "kept:disable", "kept:destroy"}));
+}
+
+TEST(RuntimeTeardown, SurvivingObjectFromAPendingSceneIsCreatedWhenItGoesLive) {
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    Runtime runtime;
+    Scene& pending = runtime.CreateScene("Pending", 1);
+    g_nextTag = "s";
+    auto* o = pending.CreateObject("Survivor");
+    o->AddComponent<Recorder>();
+    EXPECT_TRUE(trace.empty());
+    runtime.SurviveLoads(*o);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s:create", "s:enable"}));
+    EXPECT_EQ(o->GetScene(), &runtime.PersistentScene());
+    g_trace = nullptr;
+}
+
+}  // namespace
