@@ -120,6 +120,8 @@ std::unique_ptr<SceneObject> CopyStructure(const SceneObject& src, RemapTable& r
     copy->SetActive(src.ActiveSelf());
     remap[&src] = copy.get();
     remap[&src.GetTransform()] = &copy->GetTransform();
+    // A transform type with serialized fields of its own (rectangles) copies them too.
+    pairs.emplace_back(&src.GetTransform(), &copy->GetTransform());
     const auto& components = src.Components();
     for (std::size_t i = 1; i < components.size(); ++i) {
         const Component* c = components[i].get();

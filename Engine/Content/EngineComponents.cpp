@@ -1,0 +1,14 @@
+#include "Engine/Content/EngineComponents.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Transform.h"
+
+namespace Engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    // Every object has its transform already; the name is known so an object's
+    // "transform" entry may spell it, and transform subclasses go beside it.
+    registry.Register<Transform>();
+}
+
+}  // namespace Engine

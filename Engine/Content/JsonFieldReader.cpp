@@ -1,0 +1,413 @@
+#include "Engine/Content/JsonFieldReader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/ReferenceResolver.h"
+#include "Engine/Core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Each reader fills `out` only on success; on failure it names the offending
+// part below the member (`where`, e.g. "[1]" or ".x") and what was wrong.
+struct Failure {
+    std::string Where;
+    std::string Message;
+};
+
+std::string Got(const json& v) { return std::string("got ") + JsonFieldReader::KindOf(v); }
+
+bool ReadBool(const json& j, bool& out, Failure& f) {
+    if (!j.is_boolean()) {
+        f.Message = "expected a boolean, " + Got(j);
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+bool ReadInt(const json& j, int& out, Failure& f) {
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) {
+            f.Message = "integer out of range: " + j.dump();
+            return false;
+        }
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto i = j.get<std::int64_t>();
+        if (i < lo || i > hi) {
+            f.Message = "integer out of range: " + j.dump();
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        // 3.0 is an integer written with a decimal point; 3.5 is not.
+        double d = j.get<double>();
+        if (std::trunc(d) != d) {
+            f.Message = "expected an integer, got " + j.dump();
+            return false;
+        }
+        if (d < lo || d > hi) {
+            f.Message = "integer out of range: " + j.dump();
+            return false;
+        }
+        out = static_cast<int>(d);
+        return true;
+    }
+    f.Message = "expected an integer, " + Got(j);
+    return false;
+}
+
+bool ReadFloat(const json& j, float& out, Failure& f) {
+    if (!j.is_number()) {
+        f.Message = "expected a number, " + Got(j);
+        return false;
+    }
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        f.Message = "number out of range: " + j.dump();
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadString(const json& j, std::string& out, Failure& f) {
+    if (!j.is_string()) {
+        f.Message = "expected a string, " + Got(j);
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+// A fixed number of floats as an array [a, b, ...] or an object {"a": ..}; in the
+// object form absent members keep their values.
+bool ReadFloats(const json& j, float* values, int count, const char* const* names, const char* shape, Failure& f) {
+    float tmp[4];
+    for (int i = 0; i < count; ++i) tmp[i] = values[i];
+    if (j.is_array()) {
+        if (j.size() != static_cast<std::size_t>(count)) {
+            f.Message = "expected " + std::to_string(count) + " numbers, got " + std::to_string(j.size());
+            return false;
+        }
+        for (int i = 0; i < count; ++i)
+            if (!ReadFloat(j[static_cast<std::size_t>(i)], tmp[i], f)) {
+                f.Where = "[" + std::to_string(i) + "]";
+                return false;
+            }
+    } else if (j.is_object()) {
+        for (int i = 0; i < count; ++i) {
+            auto it = j.find(names[i]);
+            if (it == j.end()) continue;
+            if (!ReadFloat(*it, tmp[i], f)) {
+                f.Where = std::string(".") + names[i];
+                return false;
+            }
+        }
+    } else {
+        f.Message = std::string("expected ") + shape + ", " + Got(j);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) values[i] = tmp[i];
+    return true;
+}
+
+constexpr const char* kXyz[] = {"x", "y", "z"};
+constexpr const char* kRgba[] = {"r", "g", "b", "a"};
+
+bool ReadVec2(const json& j, Vec2& out, Failure& f) {
+    float v[2] = {out.x, out.y};
+    if (!ReadFloats(j, v, 2, kXyz, "[x, y] or an object with x and y", f)) return false;
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+
+bool ReadVec3(const json& j, Vec3& out, Failure& f) {
+    float v[3] = {out.x, out.y, out.z};
+    if (!ReadFloats(j, v, 3, kXyz, "[x, y, z] or an object with x, y and z", f)) return false;
+    out = Vec3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool ReadQuat(const json& j, Quat& out, Failure& f) {
+    Vec3 euler = Math::ToEuler(out);
+    float v[3] = {euler.x, euler.y, euler.z};
+    if (!ReadFloats(j, v, 3, kXyz, "Euler angles [x, y, z] or an object with x, y and z", f)) return false;
+    out = Math::Euler(v[0], v[1], v[2]);
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadColor(const json& j, Color& out, Failure& f) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; ok && i + 1 < s.size(); i += 2) {
+            int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                ok = false;
+            else
+                c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        if (!ok) {
+            f.Message = "bad colour \"" + s + "\": expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+            return false;
+        }
+        out = Color{c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    float c[4] = {out.r, out.g, out.b, out.a};
+    if (j.is_array()) {
+        if (j.size() != 3 && j.size() != 4) {
+            f.Message = "expected 3 or 4 numbers, got " + std::to_string(j.size());
+            return false;
+        }
+        c[3] = 1.0f;  // [r, g, b] is opaque
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!ReadFloat(j[i], c[i], f)) {
+                f.Where = "[" + std::to_string(i) + "]";
+                return false;
+            }
+    } else if (!ReadFloats(j, c, 4, kRgba, "[r, g, b(, a)], an object with r, g, b(, a) or \"#RRGGBB(AA)\"", f)) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (c[i] < 0.0f || c[i] > 1.0f) {
+            f.Where = j.is_array() ? "[" + std::to_string(i) + "]" : std::string(".") + kRgba[i];
+            f.Message = "colour component out of range 0..1: " + json(c[i]).dump();
+            return false;
+        }
+    out = Color{c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+std::string NameList(const EnumNames& names) {
+    std::string s;
+    for (auto& [name, value] : names.Values) {
+        if (!s.empty()) s += ", ";
+        s += name;
+    }
+    return s;
+}
+
+}  // namespace
+
+JsonFieldReader::JsonFieldReader(const nlohmann::json& node, std::string path, JsonReadContext& context, bool single)
+    : _node(node), _path(std::move(path)), _context(context), _single(single) {}
+
+JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string path, JsonReadContext& context)
+    : JsonFieldReader(object, std::move(path), context, false) {}
+
+JsonFieldReader JsonFieldReader::ForValue(const nlohmann::json& value, std::string path, JsonReadContext& context) {
+    return JsonFieldReader(value, std::move(path), context, true);
+}
+
+const nlohmann::json* JsonFieldReader::Find(const char* name, std::string& path) const {
+    if (_single) {
+        path = _path;
+        return &_node;
+    }
+    if (!_node.is_object()) return nullptr;
+    auto it = _node.find(name);
+    if (it == _node.end()) return nullptr;
+    path = _path + "." + name;
+    return &*it;
+}
+
+namespace {
+template <class T, class Read>
+void ReadMember(const json* j, const std::string& path, JsonReadContext& context, T& value, Read read) {
+    if (!j) return;
+    T tmp = value;
+    Failure f;
+    if (read(*j, tmp, f))
+        value = tmp;
+    else
+        context.Error(path + f.Where, f.Message);
+}
+}  // namespace
+
+void JsonFieldReader::Value(const char* name, bool& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadBool);
+}
+void JsonFieldReader::Value(const char* name, int& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadInt);
+}
+void JsonFieldReader::Value(const char* name, float& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadFloat);
+}
+void JsonFieldReader::Value(const char* name, std::string& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadString);
+}
+void JsonFieldReader::Value(const char* name, Vec2& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadVec2);
+}
+void JsonFieldReader::Value(const char* name, Vec3& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadVec3);
+}
+void JsonFieldReader::Value(const char* name, Quat& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadQuat);
+}
+void JsonFieldReader::Value(const char* name, Color& v) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, ReadColor);
+}
+
+void JsonFieldReader::Enum(const char* name, int& v, const EnumNames* names) {
+    std::string path;
+    ReadMember(Find(name, path), path, _context, v, [names](const json& j, int& out, Failure& f) {
+        if (!j.is_string()) return ReadInt(j, out, f);
+        const std::string s = j.get<std::string>();
+        if (!names) {
+            f.Message = "expected an integer (this enum has no value names), got string";
+            return false;
+        }
+        if (names->ValueOf(s, out)) return true;
+        f.Message = "unknown value '" + s + "' (expected one of: " + NameList(*names) + ")";
+        return false;
+    });
+}
+
+void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefTypeInfo& type) {
+    std::string path;
+    const json* j = Find(name, path);
+    if (!j) return;
+    if (!_context.References) {
+        _context.Error(path, "this file cannot reference objects");
+        return;
+    }
+    Object* target = nullptr;
+    std::string error;
+    if (!_context.References->Resolve(*j, type, target, error)) {
+        _context.Error(path, error);
+        return;
+    }
+    ref.ResetRaw(target);
+}
+
+void JsonFieldReader::Asset(const char* name, AssetRefBase& asset) {
+    std::string path;
+    const json* j = Find(name, path);
+    if (!j) return;
+    if (j->is_null() || (j->is_string() && j->get_ref<const std::string&>().empty())) {
+        asset.SetErased("", nullptr);
+        return;
+    }
+    if (!j->is_string()) {
+        _context.Error(path, "expected an asset name, " + Got(*j));
+        return;
+    }
+    if (!_context.Assets) {
+        _context.Error(path, "this file cannot name assets");
+        return;
+    }
+    const std::string assetName = j->get<std::string>();
+    std::string error;
+    auto ptr = _context.Assets->GetErased(asset.AssetType(), assetName, error);
+    if (!ptr) {
+        _context.Error(path, error);
+        return;
+    }
+    asset.SetErased(assetName, std::move(ptr));
+}
+
+void JsonFieldReader::List(const char* name, ListAccess& list) {
+    std::string path;
+    const json* j = Find(name, path);
+    if (!j) return;
+    if (!j->is_array()) {
+        _context.Error(path, "expected an array, " + Got(*j));
+        return;
+    }
+    list.Resize(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        auto element = ForValue((*j)[i], path + "[" + std::to_string(i) + "]", _context);
+        Fields fields(element);
+        list.VisitElement(i, fields);
+    }
+}
+
+void JsonFieldReader::Struct(const char* name, StructAccess& record) {
+    std::string path;
+    const json* j = Find(name, path);
+    if (!j) return;
+    if (!j->is_object()) {
+        _context.Error(path, "expected an object, " + Got(*j));
+        return;
+    }
+    JsonFieldReader inner(*j, path, _context);
+    Fields fields(inner);
+    record.Describe(fields);
+}
+
+bool JsonFieldReader::ParseFile(AssetDatabase& assets, const std::string& relativePath, nlohmann::json& out) {
+    std::string text, error;
+    if (!assets.ReadText(relativePath, text, error)) {
+        Log::Error(error);
+        return false;
+    }
+    try {
+        out = json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // Drop the library's "[json.exception...] " tag; keep line, column and reason.
+        std::string what = e.what();
+        auto tag = what.find("] ");
+        if (tag != std::string::npos) what = what.substr(tag + 2);
+        Log::Error(AssetDatabase::DisplayPath(relativePath) + ": malformed JSON: " + what);
+        out = json();
+        return false;
+    }
+    return true;
+}
+
+const char* JsonFieldReader::KindOf(const nlohmann::json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return "number";
+        case json::value_t::string:
+            return "string";
+        case json::value_t::array:
+            return "array";
+        case json::value_t::object:
+            return "object";
+        default:
+            return "something else";
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,12 @@
+#include "Engine/Content/JsonReadContext.h"
+
+#include "Engine/Core/Log.h"
+
+namespace Engine {
+
+void JsonReadContext::Error(const std::string& jsonPath, const std::string& message) {
+    ++Errors;
+    Log::Error(File + ": " + jsonPath + ": " + message);
+}
+
+}  // namespace Engine
