@@ -1,0 +1,118 @@
+#include "Engine/Host/GameHost.h"
+
+#include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/EngineComponents.h"
+#include "Engine/Content/SceneManager.h"
+#include "Engine/Content/TemplateLibrary.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Di/DiError.h"
+#include "Engine/Di/ProjectContext.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Input/InputScript.h"
+#include "Engine/Platform/JsonLinesAnalytics.h"
+#include "Engine/Platform/PlatformServices.h"
+#include "Engine/Platform/PreferenceStore.h"
+#include "Engine/Platform/RecordingAnalytics.h"
+#include "Engine/Platform/RecordingUrlOpener.h"
+#include "Engine/Platform/SystemUrlOpener.h"
+#include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/Tween/TweenManager.h"
+
+namespace Engine {
+
+GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
+    if (_options.Seed) Random::Seed(*_options.Seed);
+    else Random::SeedFromTime();
+
+    _runtime = std::make_unique<Runtime>();
+    Input::Instance().Reset();
+    _runtime->AddStageHook(FrameStage::Input, [] { Input::Instance().BeginFrame(); });
+
+    _tasks = std::make_unique<TaskScheduler>();
+    _tasks->MakeCurrent();
+    _runtime->AddStageHook(FrameStage::Tasks,
+                           [this] { _tasks->Advance(Time::TimeSinceStart(), Time::RealTimeSinceStart()); });
+    _tweens = std::make_unique<TweenManager>();
+    _tweens->Attach(*_runtime);
+
+    _dataDir = _options.DataDir.empty() ? PreferenceStore::DefaultDataDir(_options.AppName) : _options.DataDir;
+    _preferences = std::make_unique<PreferenceStore>(_dataDir);
+    if (_options.RecordAnalytics) _analytics = std::make_unique<RecordingAnalytics>();
+    else _analytics = std::make_unique<JsonLinesAnalytics>(_dataDir / "analytics.jsonl");
+    if (_options.RecordUrls) _urlOpener = std::make_unique<RecordingUrlOpener>();
+    else _urlOpener = std::make_unique<SystemUrlOpener>();
+    PlatformServices::SetPreferences(_preferences.get());
+    PlatformServices::SetAnalytics(_analytics.get());
+    PlatformServices::SetUrlOpener(_urlOpener.get());
+
+    _assets = _options.AssetsDir.empty() ? std::make_unique<AssetDatabase>()
+                                         : std::make_unique<AssetDatabase>(_options.AssetsDir);
+    _registry = std::make_unique<ComponentRegistry>();
+    RegisterEngineComponents(*_registry);
+    _templates = std::make_unique<TemplateLibrary>(*_assets, *_registry);
+    _scenes = std::make_unique<SceneManager>(*_runtime, *_assets, *_templates, *_registry);
+    _project = std::make_unique<ProjectContext>();
+    // Scene objects are injected from the scene's scope before their create and enable steps.
+    _scenes->SetBeforeActivate([this](Scene& scene) {
+        if (!_project->IsBuilt()) return;
+        try {
+            _project->InjectScene(scene);
+        } catch (const DiError&) {
+            // Already logged with the type that could not be resolved; the scene goes on uninjected.
+        }
+    });
+}
+
+GameHost::~GameHost() {
+    // Scene scopes end before the application scope, which ends before the runtime.
+    _scenes.reset();
+    std::vector<Scene*> gameScenes;
+    for (auto& s : _runtime->Scenes())
+        if (s.get() != &_runtime->PersistentScene()) gameScenes.push_back(s.get());
+    for (auto* s : gameScenes) _runtime->UnloadScene(*s);
+    // Tasks and tweens hook into the runtime's frame, so they go before it.
+    _tasks.reset();
+    _tweens.reset();
+    _project.reset();
+    _runtime.reset();
+    _templates.reset();
+    PlatformServices::SetPreferences(nullptr);
+    PlatformServices::SetAnalytics(nullptr);
+    PlatformServices::SetUrlOpener(nullptr);
+}
+
+Input& GameHost::GetInput() { return Input::Instance(); }
+
+bool GameHost::Boot(int firstScene) {
+    if (!_options.ProjectContextTemplate.empty()) {
+        std::string error;
+        if (const SceneObject* tmpl = _templates->Find(_options.ProjectContextTemplate, error)) {
+            try {
+                _project->BuildFromTemplate(*tmpl);
+            } catch (const DiError&) {
+                Log::Error("[GameHost] The application scope could not be built.");
+            }
+        } else {
+            // Without a project template the game runs with an empty application scope.
+            _project->Build({});
+        }
+    }
+    if (_scenes->SceneCount() == 0) {
+        Log::Info("[GameHost] The build list is empty.");
+        return true;
+    }
+    return _scenes->LoadScene(firstScene);
+}
+
+void GameHost::SetScript(std::unique_ptr<InputScript> script) { _script = std::move(script); }
+
+void GameHost::Step(float dt) {
+    if (_script) _script->FeedFrame(Input::Instance());
+    _runtime->Step(dt);
+    ++_frames;
+}
+
+}  // namespace Engine

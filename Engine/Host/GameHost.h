@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Engine/Core/Runtime.h"
+
+namespace Engine {
+
+class AssetDatabase;
+class ComponentRegistry;
+class TemplateLibrary;
+class SceneManager;
+class TaskScheduler;
+class TweenManager;
+class ProjectContext;
+class PreferenceStore;
+class IAnalytics;
+class IUrlOpener;
+class Input;
+class InputScript;
+
+struct HostOptions {
+    std::filesystem::path AssetsDir;  // empty: the source tree's Assets/
+    std::filesystem::path DataDir;    // empty: the user's data folder; the profile and analytics live here
+    std::string AppName = "roof-defence";
+    std::optional<std::uint64_t> Seed;  // the game never seeds; tests and reproducible runs may
+    // Template whose installers make the application scope; built at Boot when it exists.
+    std::string ProjectContextTemplate = "ProjectContext";
+    bool RecordAnalytics = false;  // keep analytics calls in memory instead of a file (tests)
+    bool RecordUrls = false;       // record opened links instead of launching a browser (tests)
+};
+
+// Puts the engine's modules together around one runtime: time, input, tasks,
+// tweens, content, scenes, dependency injection and platform services. The app
+// and the test kit both run the game through it, so headless runs are the real game.
+class GameHost {
+public:
+    explicit GameHost(HostOptions options = {});
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Builds the application scope and loads the build list's first scene.
+    // Returns false when no scene could be loaded.
+    bool Boot(int firstScene = 0);
+
+    // One frame: scripted input for this frame, then the runtime's frame.
+    void Step(float dt);
+    void SetScript(std::unique_ptr<InputScript> script);
+    long long FrameCount() const { return _frames; }
+
+    Runtime& GetRuntime() { return *_runtime; }
+    Input& GetInput();
+    TaskScheduler& Tasks() { return *_tasks; }
+    TweenManager& Tweens() { return *_tweens; }
+    AssetDatabase& Assets() { return *_assets; }
+    ComponentRegistry& Registry() { return *_registry; }
+    TemplateLibrary& Templates() { return *_templates; }
+    SceneManager& Scenes() { return *_scenes; }
+    ProjectContext& Project() { return *_project; }
+    PreferenceStore& Preferences() { return *_preferences; }
+    IAnalytics& Analytics() { return *_analytics; }
+    IUrlOpener& UrlOpener() { return *_urlOpener; }
+    const HostOptions& Options() const { return _options; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
+private:
+    HostOptions _options;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<TaskScheduler> _tasks;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<PreferenceStore> _preferences;
+    std::unique_ptr<IAnalytics> _analytics;
+    std::unique_ptr<IUrlOpener> _urlOpener;
+    std::unique_ptr<AssetDatabase> _assets;
+    std::unique_ptr<ComponentRegistry> _registry;
+    std::unique_ptr<TemplateLibrary> _templates;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<ProjectContext> _project;
+    std::unique_ptr<InputScript> _script;
+    long long _frames = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#include "Engine/TestKit/TestHost.h"
+
+#include <atomic>
+#include <system_error>
+#include <unistd.h>
+
+#include "Engine/Input/Input.h"
+
+namespace Engine {
+
+TempFolder::TempFolder(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        auto candidate = base / (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            _path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+TestHost::TestHost(TestHostOptions options) : _options(std::move(options)) {
+    if (_options.DataDir.empty()) {
+        _temp = std::make_unique<TempFolder>();
+        _dataDir = _temp->Path();
+    } else {
+        _dataDir = _options.DataDir;
+    }
+    HostOptions host;
+    host.AssetsDir = _options.AssetsDir;
+    host.DataDir = _dataDir;
+    host.Seed = _options.Seed;
+    host.ProjectContextTemplate = _options.ProjectContextTemplate;
+    host.RecordAnalytics = true;
+    host.RecordUrls = true;
+    _host = std::make_unique<GameHost>(host);
+}
+
+TestHost::~TestHost() { _host.reset(); }
+
+void TestHost::Step(int frames) {
+    for (int i = 0; i < frames; ++i) _host->Step(_options.FixedDelta);
+}
+
+bool TestHost::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+void TestHost::PointerDown(Vec2 screen) { Input::Instance().PointerDown(screen); }
+void TestHost::PointerMove(Vec2 screen) { Input::Instance().PointerMove(screen); }
+void TestHost::PointerUp(Vec2 screen) { Input::Instance().PointerUp(screen); }
+void TestHost::KeyDown(const std::string& key) { Input::Instance().KeyDown(key); }
+void TestHost::KeyUp(const std::string& key) { Input::Instance().KeyUp(key); }
+
+void TestHost::Drag(Vec2 from, Vec2 to, int steps) {
+    PointerDown(from);
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        PointerMove(from + (to - from) * t);
+        Step();
+    }
+    PointerUp(to);
+    Step();
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Host/GameHost.h"
+
+namespace Engine {
+
+// A temporary folder removed with its owner.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "roof-test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+struct TestHostOptions {
+    float FixedDelta = 1.0f / 60.0f;
+    std::uint64_t Seed = 12345;
+    std::filesystem::path AssetsDir;  // empty: the real Assets/
+    std::filesystem::path DataDir;    // empty: a fresh temporary folder
+    std::string ProjectContextTemplate = "ProjectContext";
+};
+
+// Runs the game headless for tests: fixed frame time, seeded random generator,
+// captured log, the preference store in a temporary folder, analytics and links
+// recorded, and a scripted pointer and keyboard.
+class TestHost {
+public:
+    explicit TestHost(TestHostOptions options = {});
+    ~TestHost();
+
+    GameHost& Host() { return *_host; }
+    Runtime& GetRuntime() { return _host->GetRuntime(); }
+    LogCapture& Log() { return _log; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
+    bool Boot(int firstScene = 0) { return _host->Boot(firstScene); }
+    void Step(int frames = 1);
+    // Steps until the condition holds or `maxFrames` have run; returns whether it held.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
+
+    // Pointer and keys, applied at the next frame's input stage.
+    void PointerDown(Vec2 screen);
+    void PointerMove(Vec2 screen);
+    void PointerUp(Vec2 screen);
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+    // Presses at `from`, moves to `to` over `steps` frames, releases there.
+    void Drag(Vec2 from, Vec2 to, int steps = 10);
+
+private:
+    TestHostOptions _options;
+    LogCapture _log;
+    std::unique_ptr<TempFolder> _temp;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<GameHost> _host;
+};
+
+}  // namespace Engine
