@@ -87,9 +87,13 @@ GameHost::~GameHost() {
 Input& GameHost::GetInput() { return Input::Instance(); }
 
 bool GameHost::Boot(int firstScene) {
-    if (!_options.ProjectContextTemplate.empty()) {
-        std::string error;
-        if (const SceneObject* tmpl = _templates->Find(_options.ProjectContextTemplate, error)) {
+    if (_options.ProjectContextTemplate.empty()) {
+        _project->Build({});
+    } else {
+        auto path = _assets->ResolvePath("Templates/" + _options.ProjectContextTemplate + ".json");
+        const SceneObject* tmpl =
+            path && std::filesystem::exists(path.Full) ? _templates->Get(_options.ProjectContextTemplate) : nullptr;
+        if (tmpl) {
             try {
                 _project->BuildFromTemplate(*tmpl);
             } catch (const DiError&) {
