@@ -12,6 +12,11 @@
 #include "Engine/Di/ProjectContext.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Input/InputScript.h"
+#include "Engine/Media/SdlAudioBackend.h"
+#include "Engine/Media/SilentAudioBackend.h"
+#include "Engine/Media/RecordingHaptics.h"
+#include "Engine/Media/MediaRegistration.h"
+#include "Engine/Media/MediaServices.h"
 #include "Engine/Platform/JsonLinesAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Platform/PreferenceStore.h"
@@ -26,6 +31,13 @@ namespace Engine {
 GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     if (_options.Seed) Random::Seed(*_options.Seed);
     else Random::SeedFromTime();
+
+    // Media first: services made at boot (vibration) ask the device once, when constructed.
+    if (_options.SilentAudio) _audio = std::make_unique<SilentAudioBackend>();
+    else _audio = SdlAudioBackend::OpenOrSilent();
+    _haptics = std::make_unique<RecordingHaptics>();
+    MediaServices::SetAudio(_audio.get());
+    MediaServices::SetHaptics(_haptics.get());
 
     _runtime = std::make_unique<Runtime>();
     Input::Instance().Reset();
@@ -52,6 +64,8 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
                                          : std::make_unique<AssetDatabase>(_options.AssetsDir);
     _registry = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*_registry);
+    RegisterMediaComponents(*_registry);
+    RegisterMediaAssetLoaders(*_assets);
     _templates = std::make_unique<TemplateLibrary>(*_assets, *_registry);
     _scenes = std::make_unique<SceneManager>(*_runtime, *_assets, *_templates, *_registry);
     _project = std::make_unique<ProjectContext>();
@@ -79,6 +93,8 @@ GameHost::~GameHost() {
     _project.reset();
     _runtime.reset();
     _templates.reset();
+    MediaServices::SetAudio(nullptr);
+    MediaServices::SetHaptics(nullptr);
     PlatformServices::SetPreferences(nullptr);
     PlatformServices::SetAnalytics(nullptr);
     PlatformServices::SetUrlOpener(nullptr);

@@ -22,6 +22,8 @@ class IAnalytics;
 class IUrlOpener;
 class Input;
 class InputScript;
+class IAudioBackend;
+class RecordingHaptics;
 
 struct HostOptions {
     std::filesystem::path AssetsDir;  // empty: the source tree's Assets/
@@ -32,6 +34,7 @@ struct HostOptions {
     std::string ProjectContextTemplate = "ProjectContext";
     bool RecordAnalytics = false;  // keep analytics calls in memory instead of a file (tests)
     bool RecordUrls = false;       // record opened links instead of launching a browser (tests)
+    bool SilentAudio = false;      // never open an audio device (tests)
 };
 
 // Puts the engine's modules together around one runtime: time, input, tasks,
@@ -65,12 +68,16 @@ public:
     PreferenceStore& Preferences() { return *_preferences; }
     IAnalytics& Analytics() { return *_analytics; }
     IUrlOpener& UrlOpener() { return *_urlOpener; }
+    IAudioBackend& Audio() { return *_audio; }
+    RecordingHaptics& Haptics() { return *_haptics; }
     const HostOptions& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
 private:
     HostOptions _options;
     std::filesystem::path _dataDir;
+    std::unique_ptr<IAudioBackend> _audio;
+    std::unique_ptr<RecordingHaptics> _haptics;
     std::unique_ptr<Runtime> _runtime;
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<TweenManager> _tweens;

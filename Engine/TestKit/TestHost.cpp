@@ -41,6 +41,7 @@ TestHost::TestHost(TestHostOptions options) : _options(std::move(options)) {
     host.ProjectContextTemplate = _options.ProjectContextTemplate;
     host.RecordAnalytics = true;
     host.RecordUrls = true;
+    host.SilentAudio = true;
     _host = std::make_unique<GameHost>(host);
 }
 
