@@ -1,6 +1,7 @@
 #include "Engine/Content/EngineComponents.h"
 
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Convert/ConvertToEntity.h"
 #include "Engine/Core/Transform.h"
 
 namespace Engine {
@@ -9,6 +10,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     // Every object has its transform already; the name is known so an object's
     // "transform" entry may spell it, and transform subclasses go beside it.
     registry.Register<Transform>();
+    registry.Register<ConvertToEntity>();
 }
 
 }  // namespace Engine

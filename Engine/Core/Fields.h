@@ -37,8 +37,31 @@ struct RefTypeInfo {
     Component* (*FindOn)(SceneObject&) = nullptr;  // the first component of the type, for components
 };
 
+namespace detail {
+bool IsSceneObject(Object* o);
+// The first component on the object that `accepts` takes, or null.
+Component* FindComponentOn(SceneObject& object, bool (*accepts)(Object*));
+}  // namespace detail
+
+// What a reference field of type Ref<T> may point at.
 template <class T>
-const RefTypeInfo& RefTypeOf();
+const RefTypeInfo& RefTypeOf() {
+    static const RefTypeInfo info = [] {
+        RefTypeInfo i;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            i.TypeName = "SceneObject";
+            i.IsSceneObject = true;
+            i.Accepts = [](Object* o) { return detail::IsSceneObject(o); };
+        } else {
+            if constexpr (requires { T::StaticTypeName; }) i.TypeName = T::StaticTypeName;
+            else i.TypeName = typeid(T).name();
+            i.Accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+            i.FindOn = [](SceneObject& so) { return detail::FindComponentOn(so, RefTypeOf<T>().Accepts); };
+        }
+        return i;
+    }();
+    return info;
+}
 
 // A reference to a named asset (sprite, sound, configuration record, font...).
 class AssetRefBase {

@@ -305,6 +305,16 @@ void SceneObject::RemoveComponent(Component* component) {
     }
 }
 
+// ---- Reference field support ---------------------------------------------------------
+
+bool detail::IsSceneObject(Object* o) { return dynamic_cast<SceneObject*>(o) != nullptr; }
+
+Component* detail::FindComponentOn(SceneObject& object, bool (*accepts)(Object*)) {
+    for (auto& c : object.Components())
+        if (accepts(c.get())) return c.get();
+    return nullptr;
+}
+
 // ---- Component ----------------------------------------------------------------------
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }

@@ -136,27 +136,4 @@ T* Component::GetComponentInParent() const {
     return _owner->GetComponentInParent<T>();
 }
 
-template <class T>
-const RefTypeInfo& RefTypeOf() {
-    static const RefTypeInfo info = [] {
-        RefTypeInfo i;
-        if constexpr (std::is_same_v<T, SceneObject>) {
-            i.TypeName = "SceneObject";
-            i.IsSceneObject = true;
-            i.Accepts = [](Object* o) { return dynamic_cast<SceneObject*>(o) != nullptr; };
-        } else {
-            if constexpr (requires { T::StaticTypeName; }) i.TypeName = T::StaticTypeName;
-            else i.TypeName = typeid(T).name();
-            i.Accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
-            i.FindOn = [](SceneObject& so) -> Component* {
-                for (auto& c : so.Components())
-                    if (dynamic_cast<T*>(c.get())) return c.get();
-                return nullptr;
-            };
-        }
-        return i;
-    }();
-    return info;
-}
-
 }  // namespace Engine
