@@ -1,5 +1,38 @@
 #include "Code/Composition/GameSetup.h"
 
+#include "Code/Composition/GameContextInstaller.h"
+#include "Code/Composition/ProjectContextInstaller.h"
+#include "Code/Composition/SceneContextIstaller.h"
+#include "Code/Configs/GridConfig.h"
+#include "Code/Configs/LevelsConfig.h"
+#include "Code/Configs/LinksConfig.h"
+#include "Code/Configs/PlaceableItemsConfig.h"
+#include "Code/Configs/PuzzleConfig.h"
+#include "Code/Configs/TurretUpgradesConfig.h"
+#include "Code/Configs/ZombiesConfig.h"
+#include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
+#include "Code/ECS/Providers/RegisterProviders.h"
+#include "Code/Other/SoundControl.h"
+#include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Host/GameHost.h"
 
-void GameSetup::Register(Engine::GameHost& host) { (void)host; }
+void GameSetup::Register(Engine::GameHost& host) {
+    auto& registry = host.Registry();
+    registry.Register<ProjectContextInstaller>();
+    registry.Register<GameContextInstaller>();
+    registry.Register<SceneContextIstaller>();
+    registry.Register<EcsGameStartUp>();
+    registry.Register<SoundControl>();
+    RegisterGameEcsComponents(registry);
+
+    // Configuration records are assets named after their file in Assets/Config/.
+    auto& assets = host.Assets();
+    assets.RegisterRecordLoader<GridConfig>("Config");
+    assets.RegisterRecordLoader<LevelsConfig>("Config");
+    assets.RegisterRecordLoader<TurretUpgradesConfig>("Config");
+    assets.RegisterRecordLoader<LinksConfig>("Config");
+    assets.RegisterRecordLoader<ZombiesConfig>("Config");
+    assets.RegisterRecordLoader<PuzzleConfig>("Config");
+    assets.RegisterRecordLoader<PlaceableItemsConfig>("Config");
+}

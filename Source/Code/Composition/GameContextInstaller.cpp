@@ -1,0 +1,12 @@
+#include "Code/Composition/GameContextInstaller.h"
+
+#include "Code/Composition/ConfigBinding.h"
+#include "Code/Data/SessionData.h"
+#include "Engine/Di/DiContainer.h"
+
+void GameContextInstaller::InstallBindings(Engine::DiContainer& container) {
+    container.Bind<SessionData>();
+    BindConfig(container, _zombiesConfig, "GameContextInstaller", "_zombiesConfig");
+    BindConfig(container, _puzzleConfig, "GameContextInstaller", "_puzzleConfig");
+    BindConfig(container, _placeableItemsConfig, "GameContextInstaller", "_placeableItemsConfig");
+}

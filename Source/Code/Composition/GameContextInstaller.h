@@ -1,0 +1,24 @@
+#pragma once
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Di/IInstaller.h"
+
+#include "Code/Configs/PlaceableItemsConfig.h"
+#include "Code/Configs/PuzzleConfig.h"
+#include "Code/Configs/ZombiesConfig.h"
+
+// The game scene's scope, made anew with every load of a location's scene.
+class GameContextInstaller : public Engine::Behaviour, public Engine::IInstaller {
+    ENGINE_COMPONENT(GameContextInstaller)
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+
+    void Describe(Engine::Fields& f) override {
+        f("_zombiesConfig", _zombiesConfig)("_puzzleConfig", _puzzleConfig)("_placeableItemsConfig",
+                                                                            _placeableItemsConfig);
+    }
+
+private:
+    Engine::AssetRef<ZombiesConfig> _zombiesConfig;
+    Engine::AssetRef<PuzzleConfig> _puzzleConfig;
+    Engine::AssetRef<PlaceableItemsConfig> _placeableItemsConfig;
+};

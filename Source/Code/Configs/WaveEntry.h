@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Code/Configs/ZombiesData.h"
+#include "Engine/Core/Fields.h"
+
+// One line of a wave: which zombie and how many of it.
+struct WaveEntry {
+    ZombiesData Zombie{};  // held inside the entry
+    int Count = 0;         // minimum 0
+
+    void Describe(Engine::Fields& f) { f("Zombie", Zombie)("Count", Count); }
+};

@@ -1,0 +1,6 @@
+#include "Code/Data/EnergyRuntime.h"
+
+void EnergyRuntime::Clear() {
+    Networks.clear();
+    NextNetworkId = 1;
+}

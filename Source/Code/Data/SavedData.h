@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "Code/SerializableClasses/TurretUpgradeState.h"
+
+// The player's progress and settings: one shared instance per run, changed in
+// place by the owner of each field and written through SavingExtension.
+class SavedData {
+public:
+    int Location = 0;  // zero-based; readers clamp it to the configured locations
+    int Level = 0;     // zero-based within the location; readers clamp it too
+    int Coins = 0;     // permanent coins
+    bool IsSounds = true;
+    bool IsMusic = true;
+    bool IsVibration = true;
+    // At most one entry per turret type. Held by value, so every reader can rely
+    // on there being a list.
+    std::vector<TurretUpgradeState> TurretUpgrades;
+};

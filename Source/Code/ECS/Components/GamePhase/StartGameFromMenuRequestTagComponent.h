@@ -1,0 +1,4 @@
+#pragma once
+
+// Asks the phase controller to leave the menu for the build phase.
+struct StartGameFromMenuRequestTagComponent {};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Marks an item that conducts energy to its neighbours.
+struct ConductiveTagComponent {};

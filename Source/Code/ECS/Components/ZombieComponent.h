@@ -1,0 +1,55 @@
+#pragma once
+#include <utility>
+
+#include "Code/Enums/ZombieState.h"
+#include "Engine/Core/Fields.h"
+#include "Engine/Core/MathUtil.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Core/Transform.h"
+
+class ZombieBehaviour;
+
+// One zombie: its authored parameters and its run state.
+struct ZombieComponent {
+    // The read-only part, fixed on the template.
+    struct Values {
+        // Run-time only for now; authored once the zombie behaviour exists.
+        Engine::Ref<::ZombieBehaviour> ZombieBehaviour;
+        float MoveSpeed = 0.0f;    // chase speed on the roof
+        float ClimbSpeed = 0.0f;   // vertical units per second
+        float TurnSpeed = 0.0f;    // degrees per second
+        float AttackRange = 0.0f;  // flat distance of a strike
+        int DamageOnHit = 0;
+    };
+
+    ZombieComponent() = default;
+    explicit ZombieComponent(Values values) : _values(std::move(values)) {}
+
+    const Engine::Ref<::ZombieBehaviour>& ZombieBehaviour() const { return _values.ZombieBehaviour; }
+    float MoveSpeed() const { return _values.MoveSpeed; }
+    float ClimbSpeed() const { return _values.ClimbSpeed; }
+    float TurnSpeed() const { return _values.TurnSpeed; }
+    float AttackRange() const { return _values.AttackRange; }
+    int DamageOnHit() const { return _values.DamageOnHit; }
+
+private:
+    Values _values;
+
+public:
+    ZombieState State = ZombieState::Approach;
+    Engine::Ref<Engine::Transform> CurrentTarget;  // what the zombie walks to
+    bool HasWallLock = false;                      // a wall point has been chosen
+    Engine::Vec3 WallPoint{0.0f, 0.0f, 0.0f};
+    Engine::Vec3 WallNormal{0.0f, 0.0f, 0.0f};  // outward, at WallPoint
+    float TargetY = 0.0f;                       // height the climb ends at
+    int AttackDamage = 0;                       // authored: damage of one strike
+    float AttackRate = 0.0f;                    // authored: strikes per second
+    float AttackCooldown = 0.0f;                // seconds to the next strike
+    bool DieAfterAttack = false;                // authored: destroy itself after striking
+
+    void Describe(Engine::Fields& f) {
+        f("MoveSpeed", _values.MoveSpeed)("ClimbSpeed", _values.ClimbSpeed)("TurnSpeed", _values.TurnSpeed)(
+            "AttackRange", _values.AttackRange)("DamageOnHit", _values.DamageOnHit)("AttackDamage", AttackDamage)(
+            "AttackRate", AttackRate)("DieAfterAttack", DieAfterAttack);
+    }
+};

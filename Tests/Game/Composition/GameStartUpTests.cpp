@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Code/Data/GameEvents.h"
+#include "Code/Data/SavedData.h"
+#include "Code/Data/SavingExtension.h"
+#include "Code/Data/SessionData.h"
+#include "Code/Composition/GameSetup.h"
+#include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
+#include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
+#include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
+#include "Code/ECS/Systems/StartCombatBridgeSystem.h"
+#include "Code/Other/SoundControl.h"
+#include "Code/Other/VibrationManager.h"
+#include "Engine/Content/SceneManager.h"
+#include "Engine/Convert/ConvertToEntity.h"
+#include "Engine/Di/DiContainer.h"
+#include "Engine/Di/IInjectable.h"
+#include "Engine/Di/Injector.h"
+#include "Engine/Di/ProjectContext.h"
+#include "Engine/Di/SceneContext.h"
+#include "Engine/Platform/PreferenceStore.h"
+#include "Engine/TestKit/TestHost.h"
+
+namespace {
+
+// Stands where the phase view will be: subscribes when enabled, as the scene loads.
+class PhaseViewDouble : public Engine::Behaviour, public Engine::IInjectable {
+    ENGINE_COMPONENT(PhaseViewDouble)
+public:
+    std::vector<GamePhase> PhaseSeenAtRequest;
+    void InjectFields(Engine::Injector& in) override { in(_events)(_session); }
+
+protected:
+    void OnEnable() override {
+        _handle = _events->PhaseRequested.Add([this](GamePhase) { PhaseSeenAtRequest.push_back(_session->Phase); });
+    }
+    void OnDisable() override { _events->PhaseRequested.Remove(_handle); }
+
+private:
+    GameEvents* _events = nullptr;
+    SessionData* _session = nullptr;
+    Engine::EventHandle _handle;
+};
+
+struct GameScene : ::testing::Test {
+    Engine::TestHost test;
+    void SetUp() override {
+        GameSetup::Register(test.Host());
+        ASSERT_TRUE(test.Boot());
+        test.Step();  // the scene goes live at the end of this frame; its start-up starts in the next
+    }
+    Engine::DiContainer& App() { return test.Host().Project().Container(); }
+    Engine::DiContainer& SceneScope() {
+        auto* context = Engine::SceneContext::Find(*test.GetRuntime().ActiveScene());
+        return *context->Container();
+    }
+    EcsGameStartUp* StartUp() { return test.GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
+};
+
+TEST_F(GameScene, StartsTheApplicationScopeAndTheFirstGameScene) {
+    test.Step();
+    ASSERT_NE(StartUp(), nullptr);
+    ASSERT_NE(StartUp()->GetWorld(), nullptr);
+    EXPECT_EQ(test.Host().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(StartUp()->UpdateSystems()->GetAllSystems().size(), 2u);
+    EXPECT_TRUE(StartUp()->UpdateSystems()->IsInitialized());
+    EXPECT_NE(App().Resolve<SoundControl>(), nullptr);
+    EXPECT_EQ(SceneScope().Resolve<GameEvents>(), App().Resolve<GameEvents>()) << "the scene scope sees the app scope";
+    EXPECT_EQ(App().Resolve<SavingExtension>()->Load()->Coins, 0);
+    EXPECT_TRUE(test.Log().Texts(Engine::LogLevel::Error).empty()) << test.Log().Texts(Engine::LogLevel::Error)[0];
+}
+
+TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
+    test.Step();
+    auto* saved = App().Resolve<SavedData>();
+    auto* events = App().Resolve<GameEvents>();
+    auto* sound = App().Resolve<SoundControl>();
+    auto* vibration = App().Resolve<VibrationManager>();
+    Engine::Ref<EcsGameStartUp> oldStartUp(StartUp());
+    // Mark the old session and world; their memory may be reused by the new ones.
+    SceneScope().Resolve<SessionData>()->CombatCoins = 777;
+    StartUp()->GetWorld()->NewEntity();
+    EXPECT_EQ(events->PhaseRequested.Count(), 1u);
+
+    ASSERT_TRUE(test.Host().Scenes().LoadScene(0));
+    test.Step(2);
+    EXPECT_FALSE(oldStartUp) << "the old scene's start-up is gone";
+    ASSERT_NE(StartUp(), nullptr);
+    auto* session = SceneScope().Resolve<SessionData>();
+    EXPECT_EQ(session->CombatCoins, 0) << "a fresh session";
+    EXPECT_EQ(session->Phase, GamePhase::Menu);
+    EXPECT_EQ(StartUp()->GetWorld()->GetEntitiesCount(), 1) << "a fresh world holds only the phase entity";
+    EXPECT_EQ(App().Resolve<SavedData>(), saved);
+    EXPECT_EQ(App().Resolve<GameEvents>(), events);
+    EXPECT_EQ(App().Resolve<SoundControl>(), sound);
+    EXPECT_EQ(App().Resolve<VibrationManager>(), vibration);
+    EXPECT_EQ(events->PhaseRequested.Count(), 1u) << "only the new scene's bridge listens";
+    events->PhaseRequested.Invoke(GamePhase::Build);
+    EXPECT_EQ(session->Phase, GamePhase::Build);
+}
+
+TEST_F(GameScene, GameOverReachesThePhaseViewBeforeTheBridgeRecordsIt) {
+    auto* scene = test.GetRuntime().ActiveScene();
+    auto holder = std::make_unique<Engine::SceneObject>("PhaseView");
+    holder->SetActive(false);
+    auto* view = holder->AddComponent<PhaseViewDouble>();
+    auto* object = scene->AddRoot(std::move(holder));
+    SceneScope().Inject(*view);
+    object->SetActive(true);  // enabled as the scene loads, before the start-up initialises systems
+    test.Step();
+
+    auto* events = App().Resolve<GameEvents>();
+    auto* session = SceneScope().Resolve<SessionData>();
+    events->PhaseRequested.Invoke(GamePhase::Combat);
+    events->PhaseRequested.Invoke(GamePhase::GameOver);
+    EXPECT_EQ(view->PhaseSeenAtRequest, (std::vector<GamePhase>{GamePhase::Menu, GamePhase::Combat}));
+    EXPECT_EQ(session->Phase, GamePhase::GameOver);
+}
+
+TEST_F(GameScene, InactiveAuthoredObjectBecomesAnEntityAtStartUp) {
+    auto* object = test.GetRuntime().ActiveScene()->CreateObject("Authored");
+    object->AddComponent<Engine::ConvertToEntity>();
+    object->AddComponent<ConductiveTagComponentProvider>();
+    object->SetActive(false);
+    test.Step();
+    auto* world = StartUp()->GetWorld();
+    EXPECT_EQ(world->Filter<ConductiveTagComponent>().End().GetEntitiesCount(), 1);
+    EXPECT_TRUE(object->GetComponent<Engine::ConvertToEntity>()->IsConverted());
+}
+
+TEST(GameBoot, SavedProfileLandsInTheDataFolderAndLoadsOnTheNextRun) {
+    Engine::TempFolder folder;
+    Engine::TestHostOptions options;
+    options.DataDir = folder.Path();
+    {
+        Engine::TestHost test(options);
+        GameSetup::Register(test.Host());
+        ASSERT_TRUE(test.Boot());
+        auto& app = test.Host().Project().Container();
+        app.Resolve<SavedData>()->Coins = 42;
+        app.Resolve<SavingExtension>()->Save();
+    }
+    std::ifstream file(folder.Path() / Engine::PreferenceStore::FileName);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("SavedData"), std::string::npos) << text.str();
+
+    Engine::TestHost second(options);
+    GameSetup::Register(second.Host());
+    ASSERT_TRUE(second.Boot());
+    EXPECT_EQ(second.Host().Project().Container().Resolve<SavedData>()->Coins, 42);
+}
+
+}  // namespace
