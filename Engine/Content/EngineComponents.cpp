@@ -1,7 +1,10 @@
 #include "Engine/Content/EngineComponents.h"
 
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Cameras/Camera.h"
 #include "Engine/Convert/ConvertToEntity.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Core/Transform.h"
 
 namespace Engine {
@@ -11,6 +14,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     // "transform" entry may spell it, and transform subclasses go beside it.
     registry.Register<Transform>();
     registry.Register<ConvertToEntity>();
+    registry.Register<Camera>();
+    registry.Register<MeshRenderer>();
+    registry.Register<SpriteRenderer>();
 }
 
 }  // namespace Engine

@@ -1,0 +1,62 @@
+#include "Engine/Cameras/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Screen.h"
+
+namespace Engine {
+
+Vec3 Camera::Forward() const { return GetTransform().Forward(); }
+
+Mat4 Camera::ViewMatrix() const {
+    // The camera's pose without scale, inverted.
+    const Transform& t = GetTransform();
+    Mat4 pose = Math::TRS(t.Position(), t.Rotation(), Vec3(1.0f));
+    return glm::inverse(pose);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    // View space looks along +Z (left-handed); clip depth in [-1, 1].
+    return glm::perspectiveLH_NO(_fieldOfView * Math::Deg2Rad, aspect, _near, _far);
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+    float w = static_cast<float>(Screen::Width());
+    float h = static_cast<float>(Screen::Height());
+    float ndcX = 2.0f * screen.x / w - 1.0f;
+    float ndcY = 2.0f * screen.y / h - 1.0f;
+    float tanHalf = std::tan(_fieldOfView * 0.5f * Math::Deg2Rad);
+    Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
+    const Transform& t = GetTransform();
+    Vec3 dir = Math::Normalized(t.Rotation() * local);
+    Vec3 origin = t.Position() + t.Rotation() * (local * _near);
+    return Ray(origin, dir);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    float w = static_cast<float>(Screen::Width());
+    float h = static_cast<float>(Screen::Height());
+    Vec3 local = glm::inverse(GetTransform().Rotation()) * (world - GetTransform().Position());
+    float tanHalf = std::tan(_fieldOfView * 0.5f * Math::Deg2Rad);
+    if (std::fabs(local.z) < 1e-6f) return {0.0f, 0.0f, local.z};
+    float ndcX = local.x / (local.z * tanHalf * (w / h));
+    float ndcY = local.y / (local.z * tanHalf);
+    return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
+}
+
+Camera* Camera::Main() {
+    auto* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    Camera* first = nullptr;
+    for (auto* c : rt->FindObjectsOfType<Camera>()) {
+        if (!c->Enabled()) continue;
+        if (c->_isMain) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+}  // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/MathUtil.h"
+#include "Engine/Core/Ray.h"
+
+namespace Engine {
+
+// A perspective camera looking along its object's +Z. Screen points are pixels
+// with the origin at the bottom-left of Screen::Width() x Screen::Height().
+class Camera : public Behaviour {
+    ENGINE_COMPONENT(Camera)
+public:
+    float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    void SetFieldOfView(float deg) { _fieldOfView = deg; }
+    float NearClip() const { return _near; }
+    float FarClip() const { return _far; }
+    const Color& BackgroundColor() const { return _background; }
+    bool IsMain() const { return _isMain; }
+
+    Vec3 Forward() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix(float aspect) const;
+    // The ray from the near plane through the screen point.
+    Ray ScreenPointToRay(const Vec2& screen) const;
+    // Screen pixels and, in z, the distance in front of the camera (negative: behind).
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+
+    // The first enabled camera marked main, else the first enabled camera; null when none.
+    static Camera* Main();
+
+    void Describe(Fields& f) override {
+        f("_fieldOfView", _fieldOfView)("_near", _near)("_far", _far)("_background", _background)("_isMain", _isMain);
+    }
+
+private:
+    float _fieldOfView = 60.0f;
+    float _near = 0.3f;
+    float _far = 1000.0f;
+    Color _background{0.09f, 0.11f, 0.15f, 1.0f};
+    bool _isMain = true;
+};
+
+}  // namespace Engine
