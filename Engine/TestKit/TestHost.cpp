@@ -1,31 +1,9 @@
 #include "Engine/TestKit/TestHost.h"
 
-#include <atomic>
-#include <system_error>
-#include <unistd.h>
 
 #include "Engine/Input/Input.h"
 
 namespace Engine {
-
-TempFolder::TempFolder(const std::string& prefix) {
-    static std::atomic<int> counter{0};
-    auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        auto candidate = base / (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        if (std::filesystem::create_directory(candidate, ec)) {
-            _path = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-}
 
 TestHost::TestHost(TestHostOptions options) : _options(std::move(options)) {
     if (_options.DataDir.empty()) {

@@ -5,21 +5,9 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Host/GameHost.h"
+#include "Engine/TestKit/TempFolder.h"
 
 namespace Engine {
-
-// A temporary folder removed with its owner.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& prefix = "roof-test");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 struct TestHostOptions {
     float FixedDelta = 1.0f / 60.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/TestKit/TempFolder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -138,29 +139,6 @@ struct ContentFixture {
     }
 };
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempAssets {
-public:
-    TempAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "roof-content-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-    void Write(const std::string& relative, const std::string& text) const {
-        auto full = _path / relative;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using TempAssets = Engine::TempFolder;
 
 }  // namespace ContentTests

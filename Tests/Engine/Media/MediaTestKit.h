@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/TestKit/TempFolder.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,33 +18,7 @@
 
 namespace MediaTestKit {
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "roof-media-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const {
-        auto path = _path / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = Engine::TempFolder;
 
 inline void PutU16(std::string& s, std::uint16_t v) {
     s.push_back(char(v & 0xFF));

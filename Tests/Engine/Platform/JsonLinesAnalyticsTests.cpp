@@ -33,7 +33,7 @@ TEST(JsonLinesAnalytics, AppendsOneFlushedJsonObjectPerEvent) {
     TempFolder folder;
     const auto file = folder.Path() / "logs" / "analytics.jsonl";
     std::filesystem::create_directories(file.parent_path());
-    TempFolder::Write(file, "{\"event\":\"level_started\",\"level\":\"earlier run\"}\n");
+    TempFolder::WriteFile(file, "{\"event\":\"level_started\",\"level\":\"earlier run\"}\n");
 
     LogCapture log;
     JsonLinesAnalytics analytics(file);
@@ -41,7 +41,7 @@ TEST(JsonLinesAnalytics, AppendsOneFlushedJsonObjectPerEvent) {
     PlayOneLevel(analytics);
 
     // Read while the writer is still open: every line is already on disk.
-    EXPECT_EQ(TempFolder::Read(file),
+    EXPECT_EQ(TempFolder::ReadFile(file),
               "{\"event\":\"level_started\",\"level\":\"earlier run\"}\n"
               "{\"event\":\"level_started\",\"level\":\"Location: 1, Level: 1\"}\n"
               "{\"event\":\"currency_given\",\"currency\":\"Coins\",\"amount\":25,\"item_type\":\"Reward\","
@@ -59,7 +59,7 @@ TEST(JsonLinesAnalytics, CreatesTheFolderAndKeepsLabelsWithBadUtf8) {
         JsonLinesAnalytics analytics(file);
         analytics.LevelStarted("Level \xff");
     }
-    EXPECT_EQ(TempFolder::Read(file), "{\"event\":\"level_started\",\"level\":\"Level \xef\xbf\xbd\"}\n");
+    EXPECT_EQ(TempFolder::ReadFile(file), "{\"event\":\"level_started\",\"level\":\"Level \xef\xbf\xbd\"}\n");
 }
 
 TEST(JsonLinesAnalytics, UnopenableFileDropsEventsWithOneWarning) {

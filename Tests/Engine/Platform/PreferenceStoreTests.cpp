@@ -84,7 +84,7 @@ TEST(PreferenceStore, ValuesSurviveReopenAndAreWrittenThroughAtOnce) {
 TEST(PreferenceStore, FileFormatIsAPlainJsonObjectOfStrings) {
     // A file written by hand (or by an older build) loads as is.
     TempFolder folder;
-    TempFolder::Write(folder.Path() / "prefs.json", R"({"volume": "0.5", "profile": "{\"coins\":3}"})");
+    TempFolder::WriteFile(folder.Path() / "prefs.json", R"({"volume": "0.5", "profile": "{\"coins\":3}"})");
     PreferenceStore store(folder.Path());
     EXPECT_EQ(store.GetString("volume"), "0.5");
     EXPECT_EQ(store.GetString("profile"), R"({"coins":3})");
@@ -93,7 +93,7 @@ TEST(PreferenceStore, FileFormatIsAPlainJsonObjectOfStrings) {
     PreferenceStore written(fresh.Path());
     written.SetString("b", "2");
     written.SetString("a", "say \"hi\"");
-    EXPECT_EQ(TempFolder::Read(fresh.Path() / "prefs.json"), "{\n  \"a\": \"say \\\"hi\\\"\",\n  \"b\": \"2\"\n}\n");
+    EXPECT_EQ(TempFolder::ReadFile(fresh.Path() / "prefs.json"), "{\n  \"a\": \"say \\\"hi\\\"\",\n  \"b\": \"2\"\n}\n");
     EXPECT_THAT(fresh.Names(), ElementsAre("prefs.json"));
 }
 
@@ -115,7 +115,7 @@ TEST(PreferenceStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         SCOPED_TRACE(c.Name);
         TempFolder folder;
         const auto file = folder.Path() / "prefs.json";
-        TempFolder::Write(file, c.Bytes);
+        TempFolder::WriteFile(file, c.Bytes);
 
         LogCapture log;
         PreferenceStore store(folder.Path());
@@ -125,7 +125,7 @@ TEST(PreferenceStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         const auto aside = NamesStartingWith(folder, "prefs.json.damaged-");
         ASSERT_EQ(aside.size(), 1u);
         const auto asidePath = folder.Path() / aside[0];
-        EXPECT_EQ(TempFolder::Read(asidePath), c.Bytes);
+        EXPECT_EQ(TempFolder::ReadFile(asidePath), c.Bytes);
         EXPECT_THAT(log.Texts(LogLevel::Warning),
                     ElementsAre("[PreferenceStore] " + Quoted(file) + " is damaged (" + c.Reason + "); kept it as " +
                                 Quoted(asidePath) + " and started empty"));
@@ -133,7 +133,7 @@ TEST(PreferenceStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
         // New writes go to a fresh file and leave the kept copy alone.
         store.SetString("music", "off");
-        EXPECT_EQ(TempFolder::Read(asidePath), c.Bytes);
+        EXPECT_EQ(TempFolder::ReadFile(asidePath), c.Bytes);
         log.Clear();
         PreferenceStore reopened(folder.Path());
         EXPECT_EQ(reopened.GetString("music"), "off");
@@ -144,14 +144,14 @@ TEST(PreferenceStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 TEST(PreferenceStore, SecondDamagedFileDoesNotReplaceTheFirstKeptCopy) {
     TempFolder folder;
     LogCapture log;
-    TempFolder::Write(folder.Path() / "prefs.json", "first {");
+    TempFolder::WriteFile(folder.Path() / "prefs.json", "first {");
     PreferenceStore first(folder.Path());
-    TempFolder::Write(folder.Path() / "prefs.json", "second {");
+    TempFolder::WriteFile(folder.Path() / "prefs.json", "second {");
     PreferenceStore second(folder.Path());
 
     std::vector<std::string> kept;
     for (auto& name : NamesStartingWith(folder, "prefs.json.damaged-"))
-        kept.push_back(TempFolder::Read(folder.Path() / name));
+        kept.push_back(TempFolder::ReadFile(folder.Path() / name));
     std::sort(kept.begin(), kept.end());
     EXPECT_THAT(kept, ElementsAre("first {", "second {"));
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
@@ -161,14 +161,14 @@ TEST(PreferenceStore, RefusesTextThatIsNotUtf8) {
     TempFolder folder;
     PreferenceStore store(folder.Path());
     store.SetString("name", "ok");
-    const std::string before = TempFolder::Read(store.FilePath());
+    const std::string before = TempFolder::ReadFile(store.FilePath());
 
     LogCapture log;
     store.SetString("name", "bad \xc3(");
     store.SetString("\xff", "value");
     EXPECT_EQ(store.GetString("name"), "ok");
     EXPECT_FALSE(store.HasKey("\xff"));
-    EXPECT_EQ(TempFolder::Read(store.FilePath()), before);
+    EXPECT_EQ(TempFolder::ReadFile(store.FilePath()), before);
     EXPECT_THAT(log.Texts(LogLevel::Warning),
                 ElementsAre("[PreferenceStore] refused to store key 'name': the key or value is not valid UTF-8",
                             "[PreferenceStore] refused to store key '\xff': the key or value is not valid UTF-8"));
@@ -177,7 +177,7 @@ TEST(PreferenceStore, RefusesTextThatIsNotUtf8) {
 TEST(PreferenceStore, WithoutAFolderItKeepsValuesInMemory) {
     TempFolder root;
     const auto blocked = root.Path() / "file";
-    TempFolder::Write(blocked, "not a folder");
+    TempFolder::WriteFile(blocked, "not a folder");
 
     LogCapture log;
     PreferenceStore unusable(blocked / "Game");
@@ -194,7 +194,7 @@ TEST(PreferenceStore, WithoutAFolderItKeepsValuesInMemory) {
     EXPECT_THAT(log.Texts(LogLevel::Warning),
                 ElementsAre(AllOf(StartsWith("[PreferenceStore] cannot create folder " + Quoted(blocked / "Game")),
                                   HasSubstr("; preferences will not be saved"))));
-    EXPECT_EQ(TempFolder::Read(blocked), "not a folder");
+    EXPECT_EQ(TempFolder::ReadFile(blocked), "not a folder");
 }
 
 TEST(PreferenceStore, FailedWritesAreKeptAndSavedOnceTheFolderIsBack) {
@@ -205,7 +205,7 @@ TEST(PreferenceStore, FailedWritesAreKeptAndSavedOnceTheFolderIsBack) {
 
     // Take the folder away under the store: writes fail but nothing is lost.
     std::filesystem::rename(dataDir, root.Path() / "moved");
-    TempFolder::Write(dataDir, "in the way");
+    TempFolder::WriteFile(dataDir, "in the way");
     LogCapture log;
     store.SetString("b", "2");
     store.SetString("c", "3");
@@ -306,7 +306,7 @@ TEST(PreferenceStore, KillDuringWritesNeverLeavesAPartialFile) {
         ASSERT_EQ(waitpid(writer, &status, 0), writer);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        const auto doc = nlohmann::json::parse(TempFolder::Read(file), nullptr, false);
+        const auto doc = nlohmann::json::parse(TempFolder::ReadFile(file), nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << "the real file does not parse";
         ASSERT_TRUE(doc.is_object());
         ASSERT_EQ(doc.size(), 1u);

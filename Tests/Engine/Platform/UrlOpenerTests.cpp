@@ -83,7 +83,7 @@ namespace {
 // A stand-in launcher that writes how many arguments it got and the first one.
 std::filesystem::path WriteRecordingLauncher(const TempFolder& folder) {
     const auto script = folder.Path() / "launcher";
-    TempFolder::Write(script,
+    TempFolder::WriteFile(script,
                       "#!/bin/sh\n"
                       "printf '%s\\n' \"$#\" \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
     chmod(script.c_str(), 0755);
@@ -94,7 +94,7 @@ std::string WaitForFile(const std::filesystem::path& path) {
     // Generous: the launcher is a separate process on a possibly busy machine.
     for (int i = 0; i < 3000 && !std::filesystem::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return TempFolder::Read(path);
+    return TempFolder::ReadFile(path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Engine/Content/AssetDatabase.h"
+#include "Engine/TestKit/TempFolder.h"
 
 namespace ConfigTests {
 
@@ -15,17 +16,9 @@ namespace ConfigTests {
 // files written by the test.
 class ConfigFolder {
 public:
-    ConfigFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "roof-configs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
-        std::filesystem::create_directories(_root / "Config");
-        _assets = std::make_unique<Engine::AssetDatabase>(_root);
-    }
-    ~ConfigFolder() {
-        _assets.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
+    ConfigFolder() : _root("roof-configs") {
+        std::filesystem::create_directories(_root.Path() / "Config");
+        _assets = std::make_unique<Engine::AssetDatabase>(_root.Path());
     }
     ConfigFolder(const ConfigFolder&) = delete;
     ConfigFolder& operator=(const ConfigFolder&) = delete;
@@ -35,12 +28,12 @@ public:
     // Writes Config/<name>.json and loads it as a T.
     template <class T>
     std::shared_ptr<T> Load(const std::string& name, const std::string& json) {
-        std::ofstream(_root / "Config" / (name + ".json"), std::ios::binary | std::ios::trunc) << json;
+        _root.Write("Config/" + name + ".json", json);
         return _assets->LoadRecord<T>("Config/" + name + ".json");
     }
 
 private:
-    std::filesystem::path _root;
+    Engine::TempFolder _root;
     std::unique_ptr<Engine::AssetDatabase> _assets;
 };
 
