@@ -1,15 +1,109 @@
-// The game executable. Runs the frame loop headless for a fixed number of steps;
-// every option has a default so a bare start just plays.
+// The game executable. By default it opens a window and plays in real time at the
+// display's rate; --headless runs the same game for a number of fixed steps with
+// no display at all. Either way --screenshot writes the last frame as a PNG.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Code/Composition/GameSetup.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Screen.h"
 #include "Engine/Host/GameHost.h"
 #include "Engine/Input/InputScript.h"
+#include "Engine/Render/GameWindow.h"
+#include "Engine/Render/Image.h"
+#include "Engine/Render/OffscreenRenderer.h"
+
+namespace {
+
+// "720x1280" -> 720, 1280; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool SaveScreenshot(const Engine::Image& image, const std::string& path) {
+    if (image.Empty()) {
+        std::fprintf(stderr, "--screenshot: nothing was drawn\n");
+        return false;
+    }
+    if (!Engine::WritePng(image, path)) {
+        std::fprintf(stderr, "--screenshot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Fixed steps without a display; the last one is drawn offscreen when a screenshot is wanted.
+int RunHeadless(Engine::GameHost& host, long long frames, float dt, const std::string& screenshot, int width,
+                int height) {
+    std::unique_ptr<Engine::OffscreenRenderer> offscreen;
+    if (!screenshot.empty()) {
+        std::string error;
+        offscreen = Engine::OffscreenRenderer::Create(width, height, error);
+        if (!offscreen) {
+            std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!host.Boot()) return 1;
+    for (long long i = 0; i < frames; ++i) {
+        if (offscreen && i == frames - 1) host.AttachRenderer(offscreen.get());
+        host.Step(dt);
+    }
+    host.AttachRenderer(nullptr);
+    if (!offscreen) return 0;
+    if (frames == 0) offscreen->RenderFrame(host.GetRuntime());  // the scene as booted
+    return SaveScreenshot(offscreen->ReadPixels(), screenshot) ? 0 : 1;
+}
+
+// Real time in a window, until it closes or the given number of frames has run.
+int RunWindowed(Engine::GameHost& host, std::optional<long long> frames, const std::string& screenshot, int width,
+                int height) {
+    Engine::WindowOptions options;
+    options.Width = width;
+    options.Height = height;
+    std::string error;
+    auto window = Engine::GameWindow::Open(options, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "roof-defence: cannot open the game window: %s.\n"
+                     "Run without a display with --headless (add --screenshot FILE to see a frame).\n",
+                     error.c_str());
+        return 1;
+    }
+    Engine::Log::Info("[App] Drawing with " + window->Describe());
+    host.AttachRenderer(window.get());
+    if (!host.Boot()) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long long i = 0; !frames || i < *frames; ++i) {
+        if (!window->PumpEvents()) break;
+        auto now = Clock::now();
+        // A stall (a dragged window, a breakpoint) counts as one long frame, not a jump.
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        if (i == 0) dt = static_cast<float>(1.0 / window->RefreshRate());
+        last = now;
+        host.Step(dt);
+        window->Present();
+    }
+    host.AttachRenderer(nullptr);
+    if (screenshot.empty()) return 0;
+    return SaveScreenshot(window->Capture(host.GetRuntime()), screenshot) ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Roof Defence: hold the roof, wire the turrets."};
@@ -19,13 +113,22 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string logFile;
     std::string scriptFile;
-    app.add_option("--frames", frames, "Number of fixed steps to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", dt, "Seconds per fixed step")->check(CLI::PositiveNumber);
+    bool headless = false;
+    std::string screenshot;
+    std::string size = "720x1280";
+    app.add_flag("--headless", headless, "Run fixed steps without a window (default: open the game window)");
+    app.add_option("--frames", frames,
+                   "Frames to run: fixed steps headless (default 600); in the window, stop after this many")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", dt, "Seconds per fixed step (headless)")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
     app.add_option("--data-dir", dataDir, "Folder of the saved profile and the analytics file");
     app.add_option("--log", logFile, "Write every log line to this file");
     app.add_option("--script", scriptFile, "Timed input: pointer down|move|up X Y, key NAME, wait N")
         ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+    app.add_option("--size", size, "Screen size in pixels, WxH (the window's, or the offscreen frame's)")
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -33,6 +136,11 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    int width = 0, height = 0;
+    if (!ParseSize(size, width, height)) {
+        std::fprintf(stderr, "--size: '%s' is not WIDTHxHEIGHT, e.g. 720x1280\n", size.c_str());
+        return 2;
+    }
     Engine::HostOptions options;
     if (!seed.empty()) {
         try {
@@ -67,11 +175,17 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
+        Engine::Screen::SetSize(width, height);
         Engine::GameHost host(options);
         GameSetup::Register(host);
         if (script) host.SetScript(std::move(script));
-        if (!host.Boot()) exitCode = 1;
-        for (long long i = 0; i < frames && exitCode == 0; ++i) host.Step(static_cast<float>(dt));
+        if (headless) {
+            exitCode = RunHeadless(host, frames, static_cast<float>(dt), screenshot, width, height);
+        } else {
+            std::optional<long long> limit;
+            if (app.count("--frames") > 0) limit = frames;
+            exitCode = RunWindowed(host, limit, screenshot, width, height);
+        }
     }
     if (fileSink) Engine::Log::RemoveSink(fileSink.get());
     return exitCode;

@@ -49,9 +49,12 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 
 Camera* Camera::Main() {
     auto* rt = Runtime::Current();
-    if (!rt) return nullptr;
+    return rt ? Main(*rt) : nullptr;
+}
+
+Camera* Camera::Main(const Runtime& runtime) {
     Camera* first = nullptr;
-    for (auto* c : rt->FindObjectsOfType<Camera>()) {
+    for (auto* c : runtime.FindObjectsOfType<Camera>()) {
         if (!c->Enabled()) continue;
         if (c->_isMain) return c;
         if (!first) first = c;

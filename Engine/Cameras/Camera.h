@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 // A perspective camera looking along its object's +Z. Screen points are pixels
 // with the origin at the bottom-left of Screen::Width() x Screen::Height().
 class Camera : public Behaviour {
@@ -14,8 +16,14 @@ public:
     void SetFieldOfView(float deg) { _fieldOfView = deg; }
     float NearClip() const { return _near; }
     float FarClip() const { return _far; }
+    void SetClipPlanes(float nearClip, float farClip) {
+        _near = nearClip;
+        _far = farClip;
+    }
     const Color& BackgroundColor() const { return _background; }
+    void SetBackgroundColor(const Color& c) { _background = c; }
     bool IsMain() const { return _isMain; }
+    void SetIsMain(bool isMain) { _isMain = isMain; }
 
     Vec3 Forward() const;
     Mat4 ViewMatrix() const;
@@ -27,6 +35,8 @@ public:
 
     // The first enabled camera marked main, else the first enabled camera; null when none.
     static Camera* Main();
+    // The same among the live objects of `runtime`.
+    static Camera* Main(const Runtime& runtime);
 
     void Describe(Fields& f) override {
         f("_fieldOfView", _fieldOfView)("_near", _near)("_far", _far)("_background", _background)("_isMain", _isMain);

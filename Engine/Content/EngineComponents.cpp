@@ -6,6 +6,10 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/KinematicBody.h"
+#include "Engine/Physics/SphereCollider.h"
 
 namespace Engine {
 
@@ -17,6 +21,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
     registry.Register<MeshRenderer>();
     registry.Register<SpriteRenderer>();
+    registry.Register<BoxCollider>();
+    registry.Register<SphereCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<KinematicBody>();
 }
 
 }  // namespace Engine

@@ -35,6 +35,7 @@ private:
     friend class SceneObject;
     friend class Runtime;
     friend class Lifecycle;
+    friend class PhysicsWorld;
     bool _enabled = true;
     bool _created = false;
     bool _enabledNotified = false;  // OnEnable ran without a matching OnDisable yet

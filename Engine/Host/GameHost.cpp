@@ -17,12 +17,15 @@
 #include "Engine/Media/RecordingHaptics.h"
 #include "Engine/Media/MediaRegistration.h"
 #include "Engine/Media/MediaServices.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/JsonLinesAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/Platform/RecordingAnalytics.h"
 #include "Engine/Platform/RecordingUrlOpener.h"
 #include "Engine/Platform/SystemUrlOpener.h"
+#include "Engine/Render/IFrameRenderer.h"
+#include "Engine/Render/RenderRegistration.h"
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Engine/Tween/TweenManager.h"
 
@@ -49,6 +52,11 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
                            [this] { _tasks->Advance(Time::TimeSinceStart(), Time::RealTimeSinceStart()); });
     _tweens = std::make_unique<TweenManager>();
     _tweens->Attach(*_runtime);
+    _runtime->AddStageHook(FrameStage::Render, [this] {
+        if (_renderer) _renderer->RenderFrame(*_runtime);
+    });
+    _physics = std::make_unique<PhysicsWorld>();
+    _physics->Attach(*_runtime);
 
     _dataDir = _options.DataDir.empty() ? PreferenceStore::DefaultDataDir(_options.AppName) : _options.DataDir;
     _preferences = std::make_unique<PreferenceStore>(_dataDir);
@@ -62,10 +70,12 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
 
     _assets = _options.AssetsDir.empty() ? std::make_unique<AssetDatabase>()
                                          : std::make_unique<AssetDatabase>(_options.AssetsDir);
+    _physics->SetAssets(_assets.get());
     _registry = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*_registry);
     RegisterMediaComponents(*_registry);
     RegisterMediaAssetLoaders(*_assets);
+    RegisterRenderAssetLoaders(*_assets);
     _templates = std::make_unique<TemplateLibrary>(*_assets, *_registry);
     _scenes = std::make_unique<SceneManager>(*_runtime, *_assets, *_templates, *_registry);
     _project = std::make_unique<ProjectContext>();
@@ -87,9 +97,10 @@ GameHost::~GameHost() {
     for (auto& s : _runtime->Scenes())
         if (s.get() != &_runtime->PersistentScene()) gameScenes.push_back(s.get());
     for (auto* s : gameScenes) _runtime->UnloadScene(*s);
-    // Tasks and tweens hook into the runtime's frame, so they go before it.
+    // Tasks, tweens and physics hook into the runtime's frame, so they go before it.
     _tasks.reset();
     _tweens.reset();
+    _physics.reset();
     _project.reset();
     _runtime.reset();
     _templates.reset();

@@ -16,6 +16,7 @@ class TemplateLibrary;
 class SceneManager;
 class TaskScheduler;
 class TweenManager;
+class PhysicsWorld;
 class ProjectContext;
 class PreferenceStore;
 class IAnalytics;
@@ -24,6 +25,7 @@ class Input;
 class InputScript;
 class IAudioBackend;
 class RecordingHaptics;
+class IFrameRenderer;
 
 struct HostOptions {
     std::filesystem::path AssetsDir;  // empty: the source tree's Assets/
@@ -54,12 +56,17 @@ public:
     // One frame: scripted input for this frame, then the runtime's frame.
     void Step(float dt);
     void SetScript(std::unique_ptr<InputScript> script);
+    // Draws the scene at every frame's render stage (a window or an offscreen
+    // target); null detaches. The host does not own it.
+    void AttachRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
+    IFrameRenderer* AttachedRenderer() const { return _renderer; }
     long long FrameCount() const { return _frames; }
 
     Runtime& GetRuntime() { return *_runtime; }
     Input& GetInput();
     TaskScheduler& Tasks() { return *_tasks; }
     TweenManager& Tweens() { return *_tweens; }
+    PhysicsWorld& GetPhysics() { return *_physics; }
     AssetDatabase& Assets() { return *_assets; }
     ComponentRegistry& Registry() { return *_registry; }
     TemplateLibrary& Templates() { return *_templates; }
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<Runtime> _runtime;
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<PreferenceStore> _preferences;
     std::unique_ptr<IAnalytics> _analytics;
     std::unique_ptr<IUrlOpener> _urlOpener;
@@ -91,6 +99,7 @@ private:
     std::unique_ptr<ProjectContext> _project;
     std::unique_ptr<InputScript> _script;
     long long _frames = 0;
+    IFrameRenderer* _renderer = nullptr;
 };
 
 }  // namespace Engine

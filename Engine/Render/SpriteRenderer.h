@@ -6,7 +6,9 @@
 namespace Engine {
 
 // Draws a sprite (or a plain tinted quad without one) in the object's X/Z plane
-// when `_flat`, else facing its +Z; `_size` is in world units.
+// when `_flat` (the image's top towards +Z), else in its X/Y plane (top towards
+// +Y), centred on the object; `_size` is in world units. Sprites are blended back
+// to front; at equal depth a higher `_sortingOrder` is drawn over a lower one.
 class SpriteRenderer : public Component {
     ENGINE_COMPONENT(SpriteRenderer)
 public:
@@ -15,10 +17,13 @@ public:
     const AssetRef<Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(AssetRef<Sprite> s) { _sprite = std::move(s); }
     Vec2 Size() const { return _size; }
+    void SetSize(const Vec2& size) { _size = size; }
     bool Flat() const { return _flat; }
+    void SetFlat(bool flat) { _flat = flat; }
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool e) { _enabled = e; }
     int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
 
     void Describe(Fields& f) override {
         f("_sprite", _sprite)("_color", _color)("_size", _size)("_flat", _flat)("_enabled", _enabled)("_sortingOrder",

@@ -1,7 +1,10 @@
 #include "Engine/TestKit/TestHost.h"
 
+#include <stdexcept>
 
+#include "Engine/Core/Screen.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/OffscreenRenderer.h"
 
 namespace Engine {
 
@@ -23,7 +26,10 @@ TestHost::TestHost(TestHostOptions options) : _options(std::move(options)) {
     _host = std::make_unique<GameHost>(host);
 }
 
-TestHost::~TestHost() { _host.reset(); }
+TestHost::~TestHost() {
+    _offscreen.reset();
+    _host.reset();
+}
 
 void TestHost::Step(int frames) {
     for (int i = 0; i < frames; ++i) _host->Step(_options.FixedDelta);
@@ -53,6 +59,19 @@ void TestHost::Drag(Vec2 from, Vec2 to, int steps) {
     }
     PointerUp(to);
     Step();
+}
+
+Image TestHost::RenderOffscreen(int width, int height) {
+    std::string error;
+    if (!_offscreen) {
+        _offscreen = OffscreenRenderer::Create(width, height, error);
+        if (!_offscreen) throw std::runtime_error("RenderOffscreen: " + error);
+    } else if (!_offscreen->Resize(width, height, error)) {
+        throw std::runtime_error("RenderOffscreen: " + error);
+    }
+    Screen::SetSize(width, height);
+    _offscreen->RenderFrame(GetRuntime());
+    return _offscreen->ReadPixels();
 }
 
 }  // namespace Engine

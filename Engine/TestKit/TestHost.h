@@ -5,9 +5,12 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Host/GameHost.h"
+#include "Engine/Render/Image.h"
 #include "Engine/TestKit/TempFolder.h"
 
 namespace Engine {
+
+class OffscreenRenderer;
 
 struct TestHostOptions {
     float FixedDelta = 1.0f / 60.0f;
@@ -44,12 +47,19 @@ public:
     // Presses at `from`, moves to `to` over `steps` frames, releases there.
     void Drag(Vec2 from, Vec2 to, int steps = 10);
 
+    // A screenshot of the scene as it is now, width x height pixels, rows bottom-up
+    // (Image::At(x, y) takes the screen points Camera::WorldToScreenPoint gives).
+    // The offscreen renderer is made on first use and Engine::Screen is set to the
+    // size. Throws std::runtime_error with the reason when no offscreen context exists.
+    Image RenderOffscreen(int width, int height);
+
 private:
     TestHostOptions _options;
     LogCapture _log;
     std::unique_ptr<TempFolder> _temp;
     std::filesystem::path _dataDir;
     std::unique_ptr<GameHost> _host;
+    std::unique_ptr<OffscreenRenderer> _offscreen;
 };
 
 }  // namespace Engine

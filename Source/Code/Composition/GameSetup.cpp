@@ -15,6 +15,8 @@
 #include "Code/Other/SoundControl.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/TemplateLibrary.h"
+#include "Engine/Di/ProjectContext.h"
 #include "Engine/Host/GameHost.h"
 
 void GameSetup::Register(Engine::GameHost& host) {
@@ -35,4 +37,8 @@ void GameSetup::Register(Engine::GameHost& host) {
     assets.RegisterRecordLoader<ZombiesConfig>("Config");
     assets.RegisterRecordLoader<PuzzleConfig>("Config");
     assets.RegisterRecordLoader<PlaceableItemsConfig>("Config");
+
+    // Records name their templates; whoever spawns one resolves the name through the library.
+    auto& app = host.Project().Container();
+    if (!app.HasBinding<Engine::TemplateLibrary>()) app.BindInstance<Engine::TemplateLibrary>(&host.Templates());
 }

@@ -11,6 +11,7 @@
 #include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
+#include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Other/VibrationManager.h"
@@ -65,7 +66,10 @@ TEST_F(GameScene, StartsTheApplicationScopeAndTheFirstGameScene) {
     ASSERT_NE(StartUp(), nullptr);
     ASSERT_NE(StartUp()->GetWorld(), nullptr);
     EXPECT_EQ(test.Host().Scenes().ActiveSceneBuildIndex(), 0);
-    EXPECT_EQ(StartUp()->UpdateSystems()->GetAllSystems().size(), 2u);
+    const auto& systems = StartUp()->UpdateSystems()->GetAllSystems();
+    ASSERT_GE(systems.size(), 2u);
+    EXPECT_NE(dynamic_cast<StartCombatBridgeSystem*>(systems[0].get()), nullptr) << "the bridge runs first";
+    EXPECT_NE(dynamic_cast<PhaseControllerSystem*>(systems[1].get()), nullptr);
     EXPECT_TRUE(StartUp()->UpdateSystems()->IsInitialized());
     EXPECT_NE(App().Resolve<SoundControl>(), nullptr);
     EXPECT_EQ(SceneScope().Resolve<GameEvents>(), App().Resolve<GameEvents>()) << "the scene scope sees the app scope";
@@ -81,23 +85,25 @@ TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
     auto* vibration = App().Resolve<VibrationManager>();
     Engine::Ref<EcsGameStartUp> oldStartUp(StartUp());
     // Mark the old session and world; their memory may be reused by the new ones.
-    SceneScope().Resolve<SessionData>()->CombatCoins = 777;
+    SceneScope().Resolve<SessionData>()->IsAnyDragActive = true;
+    const int entitiesAtStart = StartUp()->GetWorld()->GetEntitiesCount();
     StartUp()->GetWorld()->NewEntity();
-    EXPECT_EQ(events->PhaseRequested.Count(), 1u);
+    const std::size_t handlers = events->PhaseRequested.Count();
+    EXPECT_GE(handlers, 1u);
 
     ASSERT_TRUE(test.Host().Scenes().LoadScene(0));
     test.Step(2);
     EXPECT_FALSE(oldStartUp) << "the old scene's start-up is gone";
     ASSERT_NE(StartUp(), nullptr);
     auto* session = SceneScope().Resolve<SessionData>();
-    EXPECT_EQ(session->CombatCoins, 0) << "a fresh session";
+    EXPECT_FALSE(session->IsAnyDragActive) << "a fresh session";
     EXPECT_EQ(session->Phase, GamePhase::Menu);
-    EXPECT_EQ(StartUp()->GetWorld()->GetEntitiesCount(), 1) << "a fresh world holds only the phase entity";
+    EXPECT_EQ(StartUp()->GetWorld()->GetEntitiesCount(), entitiesAtStart) << "a fresh world";
     EXPECT_EQ(App().Resolve<SavedData>(), saved);
     EXPECT_EQ(App().Resolve<GameEvents>(), events);
     EXPECT_EQ(App().Resolve<SoundControl>(), sound);
     EXPECT_EQ(App().Resolve<VibrationManager>(), vibration);
-    EXPECT_EQ(events->PhaseRequested.Count(), 1u) << "only the new scene's bridge listens";
+    EXPECT_EQ(events->PhaseRequested.Count(), handlers) << "only the new scene's systems listen";
     events->PhaseRequested.Invoke(GamePhase::Build);
     EXPECT_EQ(session->Phase, GamePhase::Build);
 }
@@ -127,8 +133,11 @@ TEST_F(GameScene, InactiveAuthoredObjectBecomesAnEntityAtStartUp) {
     object->SetActive(false);
     test.Step();
     auto* world = StartUp()->GetWorld();
-    EXPECT_EQ(world->Filter<ConductiveTagComponent>().End().GetEntitiesCount(), 1);
-    EXPECT_TRUE(object->GetComponent<Engine::ConvertToEntity>()->IsConverted());
+    auto* container = object->GetComponent<Engine::ConvertToEntity>();
+    ASSERT_TRUE(container->IsConverted());
+    int entity = container->ConvertedEntity();
+    ASSERT_TRUE(world->IsAlive(entity));
+    EXPECT_TRUE(world->GetPool<ConductiveTagComponent>().Has(entity));
 }
 
 TEST(GameBoot, SavedProfileLandsInTheDataFolderAndLoadsOnTheNextRun) {

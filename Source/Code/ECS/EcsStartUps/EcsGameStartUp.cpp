@@ -1,5 +1,10 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 
+#include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/LevelInitSystem.h"
+#include "Code/ECS/Systems/ObjectMoveSystem.h"
+#include "Code/ECS/Systems/ObjectPlacementSystem.h"
+#include "Code/ECS/Systems/ObjectSellSystem.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
 #include "Code/Other/SoundControl.h"
@@ -27,6 +32,7 @@ void EcsGameStartUp::OnStart() {
 // The init group builds the level before any scene object is converted and
 // before any update-group system exists. It never runs per frame.
 void EcsGameStartUp::AddInitSystems() {
+    AddSystem<LevelInitSystem>(*_initSystems);
     _initSystems->Init();
 }
 
@@ -44,6 +50,10 @@ void EcsGameStartUp::AddInitSystems() {
 void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<StartCombatBridgeSystem>(*_updateSystems);
     AddSystem<PhaseControllerSystem>(*_updateSystems);
+    AddSystem<BuildingPhaseSystem>(*_updateSystems);
+    AddSystem<ObjectPlacementSystem>(*_updateSystems);
+    AddSystem<ObjectMoveSystem>(*_updateSystems);
+    AddSystem<ObjectSellSystem>(*_updateSystems);
 
     // Every authoring container of the scene, inactive objects included, becomes
     // one entity; objects the level set-up already converted are skipped.

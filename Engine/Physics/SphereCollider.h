@@ -1,0 +1,25 @@
+#pragma once
+#include "Engine/Physics/Collider.h"
+
+namespace Engine {
+
+// A sphere of `_radius` around `_center`. A non-uniform scale keeps it round:
+// the radius grows with the largest scale component.
+class SphereCollider : public Collider {
+    ENGINE_COMPONENT(SphereCollider)
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { _radius = radius; }
+
+    WorldShape GetWorldShape() const override;
+
+    void Describe(Fields& f) override {
+        f("_center", _center)("_radius", _radius);
+        DescribeFlags(f);
+    }
+
+private:
+    float _radius = 0.5f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <vector>
+
+#include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/LayerTable.h"
+#include "Engine/Physics/LayerMask.h"
+#include "Engine/Physics/Physics.h"
+#include "Tests/Engine/Physics/PhysicsTestScene.h"
+
+namespace PhysicsTests {
+namespace {
+
+const Ray Down(Vec3(0, 10, 0), Vec3(0, -1, 0));
+
+std::vector<Collider*> HitColliders(const std::vector<RaycastHit>& hits) {
+    std::vector<Collider*> out;
+    for (auto& h : hits) out.push_back(h.Collider);
+    return out;
+}
+
+using PhysicsQueries = PhysicsScene;
+
+TEST_F(PhysicsQueries, LayerMaskAndTriggerFlagFilterEveryQuery) {
+    // A trigger on layer 3 above a solid on layer 5, both under the ray and the sphere.
+    auto* trigger = Box("Trigger", {0, 2, 0});
+    trigger->SetIsTrigger(true);
+    trigger->Owner().SetLayer(3);
+    auto* solid = Box("Solid", {0, 0, 0});
+    solid->Owner().SetLayer(5);
+
+    struct Filter {
+        const char* Name;
+        int Mask;
+        bool Triggers;
+        Collider* First;  // null: nothing
+        std::vector<Collider*> All;
+    };
+    const std::vector<Filter> filters = {
+        {"everything", AllLayers, true, trigger, {trigger, solid}},
+        {"triggers left out", AllLayers, false, solid, {solid}},
+        {"layer 5 only", 1 << 5, true, solid, {solid}},
+        {"layer 3 only", 1 << 3, true, trigger, {trigger}},
+        {"layer 3 without triggers", 1 << 3, false, nullptr, {}},
+        {"no layers", 0, true, nullptr, {}},
+    };
+    for (const Filter& f : filters) {
+        SCOPED_TRACE(f.Name);
+        RaycastHit hit;
+        bool hits = Physics::Raycast(Down, 100, hit, f.Mask, f.Triggers);
+        EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
+        EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, f.Mask, f.Triggers)), f.All);
+        hits = Physics::SphereCast(Down, 0.25f, hit, 100, f.Mask, f.Triggers);
+        EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
+        EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, f.Mask, f.Triggers), f.All);
+    }
+}
+
+TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
+    auto* far = Box("Far", {0, 0, 0});
+    auto* twinA = Box("TwinA", {0, 4, 0});
+    auto* near = Box("Near", {0, 6, 0});
+    auto* twinB = Box("TwinB", {0, 4, 0});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(hit.Collider, near);
+    EXPECT_FLOAT_EQ(hit.Distance, 3.5f);
+
+    EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100)), (std::vector<Collider*>{near, twinA, twinB, far}));
+    EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 6.0f)), (std::vector<Collider*>{near, twinA, twinB}))
+        << "the length cuts the far box off";
+
+    near->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.Collider, twinA) << "equal distance: the one created first";
+}
+
+TEST_F(PhysicsQueries, OverlapSphereListsCollidersByDistanceToTheirSurface) {
+    auto* edge = Box("Edge", {2.4f, 0, 0});            // surface 1.9 away
+    auto* beyond = Box("Beyond", {3.0f, 0, 0});        // 2.5 away: out of reach
+    auto* holder = Box("Holder", {0, 0, 0}, Vec3(4));  // holds the centre
+    auto* ball = Sphere("Ball", {0, -1.2f, 0});        // surface 0.7 away
+    auto* inner = Sphere("Inner", {0.1f, 0, 0});       // holds the centre, created after the holder
+    auto* off = Box("Off", {0, 1.5f, 0});
+    off->SetEnabled(false);
+    auto* sleeping = Box("Sleeping", {0, 0, 0});
+    sleeping->Owner().SetActive(false);
+
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f), (std::vector<Collider*>{holder, inner, ball, edge}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.5f).back(), beyond) << "touching counts";
+    EXPECT_TRUE(Physics::OverlapSphere({0, 50, 0}, 1.0f).empty());
+}
+
+TEST_F(PhysicsQueries, QueriesSeePosesSetEarlierInTheSameFrame) {
+    auto* box = Box("Box", {0, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_FLOAT_EQ(hit.Point.y, 0.5f);
+
+    box->GetTransform().SetPosition({0, 3, 0});
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_FLOAT_EQ(hit.Point.y, 3.5f);
+
+    box->GetTransform().SetPosition({5, 3, 0});
+    EXPECT_FALSE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(Physics::OverlapSphere({5, 3, 0}, 0.1f), (std::vector<Collider*>{box}));
+}
+
+TEST_F(PhysicsQueries, OnlyEnabledCollidersOnActiveObjectsInLiveScenesTakePart) {
+    auto* box = Box("Box", {0, 0, 0});
+    EXPECT_EQ(world.Colliders(), (std::vector<Collider*>{box}));
+    EXPECT_EQ(box->World(), &world);
+
+    box->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(Down.Origin, Down.Direction, 100));
+    EXPECT_TRUE(world.Colliders().empty());
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(Down.Origin, Down.Direction, 100));
+
+    box->Owner().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Down.Origin, Down.Direction, 100));
+    box->Owner().SetActive(true);
+    EXPECT_TRUE(Physics::Raycast(Down.Origin, Down.Direction, 100));
+
+    // A scene that is not live (a template holder, a scene still loading) keeps its colliders out.
+    Scene& holder = runtime.CreateScene("Holder", -1);
+    SceneObject* prototype = holder.CreateObject("Prototype");
+    auto* templateBox = prototype->AddComponent<BoxCollider>();
+    EXPECT_EQ(templateBox->World(), nullptr);
+    EXPECT_EQ(world.Colliders().size(), 1u);
+
+    // Its copies join as they become active.
+    SceneObject* copy = Instantiate(*prototype, Vec3(0, 5, 0), Math::Identity());
+    ASSERT_NE(copy, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(hit.Collider, copy->GetComponent<BoxCollider>());
+    EXPECT_EQ(templateBox->World(), nullptr);
+}
+
+TEST_F(PhysicsQueries, DestroyedCollidersLeaveTheWorld) {
+    auto* box = Box("Box", {0, 0, 0});
+    auto* other = Box("Other", {0, 3, 0});
+
+    Destroy(&box->Owner());
+    EXPECT_EQ(world.Colliders().size(), 2u) << "a deferred destroy waits for the end of the frame";
+    Step();
+    EXPECT_EQ(world.Colliders(), (std::vector<Collider*>{other}));
+
+    Destroy(other);  // the component alone
+    Step();
+    EXPECT_TRUE(world.Colliders().empty());
+    EXPECT_FALSE(Physics::Raycast(Down.Origin, Down.Direction));
+
+    auto* third = Box("Third", {0, 0, 0});
+    DestroyImmediate(third);
+    EXPECT_TRUE(world.Colliders().empty());
+
+    // A whole scene unloading takes its colliders with it.
+    Box("Fourth", {0, 0, 0});
+    runtime.UnloadScene(*scene);
+    scene = nullptr;
+    EXPECT_TRUE(world.Colliders().empty());
+}
+
+TEST_F(PhysicsQueries, CollidersAddedAtRunTimeAreFoundAtOnce) {
+    SceneObject* cell = Make("Cell", {0, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(Down.Origin, Down.Direction));
+    auto* box = cell->AddComponent<BoxCollider>();
+    box->SetSize({0.95f, 0.1f, 0.95f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(hit.Collider, box);
+    EXPECT_NEAR(hit.Point.y, 0.05f, 1e-5f);
+}
+
+TEST(PhysicsWorld, AttachAdoptsCollidersEnabledBeforeTheWorldExisted) {
+    Runtime runtime;
+    Scene& scene = runtime.CreateScene("Early", 0);
+    scene.SetLive(true);
+    auto* early = scene.CreateObject("Early")->AddComponent<SphereCollider>();
+    auto* off = scene.CreateObject("Off")->AddComponent<SphereCollider>();
+    off->SetEnabled(false);
+    EXPECT_EQ(early->World(), nullptr);
+    EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1))) << "no world: nothing is hit";
+
+    {
+        PhysicsWorld world;
+        world.Attach(runtime);
+        EXPECT_EQ(PhysicsWorld::Current(), &world);
+        EXPECT_EQ(world.Colliders(), (std::vector<Collider*>{early}));
+        EXPECT_TRUE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1)));
+
+        // A newer world is current while it lives.
+        {
+            PhysicsWorld newer;
+            EXPECT_EQ(PhysicsWorld::Current(), &newer);
+            off->SetEnabled(true);
+            EXPECT_EQ(off->World(), &newer);
+            off->SetEnabled(false);
+        }
+        EXPECT_EQ(PhysicsWorld::Current(), &world);
+    }
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_EQ(early->World(), nullptr) << "a world going away lets go of its colliders";
+    early->SetEnabled(false);  // nothing left to leave
+    EXPECT_TRUE(Physics::OverlapSphere(Vec3(0.0f), 1.0f).empty());
+}
+
+TEST(LayerMask, NamesComeFromTheCurrentWorldsLayerTable) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0) << "without a world: only the default layer";
+    EXPECT_EQ(LayerMask::NameToLayer("GridCell"), -1);
+
+    LayerTable layers;
+    layers.SetName(3, "GridCell");
+    layers.SetName(31, "Building");
+    AssetDatabase assets(ROOF_SOURCE_DIR "/Tests/Engine/Physics");
+    assets.SetLayers(layers);
+    PhysicsWorld world;
+    world.SetAssets(&assets);
+
+    EXPECT_EQ(LayerMask::NameToLayer("GridCell"), 3);
+    EXPECT_EQ(LayerMask::NameToLayer("Missing"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
+    EXPECT_EQ(LayerMask::LayerToName(31), "Building");
+    EXPECT_EQ(LayerMask::GetMask({"GridCell", "Building"}), static_cast<int>((1u << 3) | (1u << 31)));
+    EXPECT_EQ(LayerMask::GetMask({"GridCell", "Missing"}), 1 << 3) << "unknown names add nothing";
+    EXPECT_EQ(LayerMask::GetMask(std::vector<std::string>{"Default"}), 1);
+    EXPECT_TRUE(LayerMask::Contains(LayerMask::GetMask({"Building"}), 31));
+    EXPECT_FALSE(LayerMask::Contains(AllLayers, -1));
+    EXPECT_FALSE(LayerMask::Contains(AllLayers, 32));
+}
+
+}  // namespace
+}  // namespace PhysicsTests
