@@ -59,7 +59,8 @@ TEST_F(BoardTest, GridHasOneCellPerPlaceWithTheCentreReserved) {
         for (auto* r : RootsNamed("Cell_")) names.push_back(r->Name());
         std::vector<std::string> expectedNames;
         for (int x = 0; x < c.N; ++x)
-            for (int y = 0; y < c.N; ++y) expectedNames.push_back("Cell_" + std::to_string(x) + "_" + std::to_string(y));
+            for (int y = 0; y < c.N; ++y)
+                expectedNames.push_back("Cell_" + std::to_string(x) + "_" + std::to_string(y));
         EXPECT_EQ(names, expectedNames);
 
         for (int y = 0; y < c.N; ++y)
@@ -171,7 +172,8 @@ TEST_F(BoardTest, AuthoredPlaceableKeepsItsLevelAndBehaviour) {
         Run();
 
         SceneObject* copy = RootsNamed(name).at(0);
-        const PlaceableObjectComponent& placed = world->GetPool<PlaceableObjectComponent>().Get(Cell(1, 2).OccupantEntity);
+        const PlaceableObjectComponent& placed =
+            world->GetPool<PlaceableObjectComponent>().Get(Cell(1, 2).OccupantEntity);
         EXPECT_EQ(placed.ObjectType, PlaceableObjectType::Generator);
         EXPECT_EQ(placed.Level, 3);
         EXPECT_EQ(placed.GridIndex, 11);
@@ -193,12 +195,35 @@ TEST_F(BoardTest, GeneratorRefusals) {
         std::string Error;
     } cases[] = {
         {"centre", 5, PlacementMode::Manual, {2, 2}, true, "[LevelInitSystem] Generator cannot be placed at center."},
-        {"right of the board", 5, PlacementMode::Manual, {5, 0}, true, "[LevelInitSystem] Generator out of grid: (5, 0)"},
-        {"below the board", 5, PlacementMode::Manual, {1, -1}, true, "[LevelInitSystem] Generator out of grid: (1, -1)"},
-        {"random on a single cell", 1, PlacementMode::Random, {}, true,
+        {"right of the board",
+         5,
+         PlacementMode::Manual,
+         {5, 0},
+         true,
+         "[LevelInitSystem] Generator out of grid: (5, 0)"},
+        {"below the board",
+         5,
+         PlacementMode::Manual,
+         {1, -1},
+         true,
+         "[LevelInitSystem] Generator out of grid: (1, -1)"},
+        {"random on a single cell",
+         1,
+         PlacementMode::Random,
+         {},
+         true,
          "[LevelInitSystem] No free cells for Random Generator."},
-        {"no template", 5, PlacementMode::Manual, {1, 2}, false, "[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null."},
-        {"no template, random", 5, PlacementMode::Random, {}, false,
+        {"no template",
+         5,
+         PlacementMode::Manual,
+         {1, 2},
+         false,
+         "[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null."},
+        {"no template, random",
+         5,
+         PlacementMode::Random,
+         {},
+         false,
          "[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null."},
     };
     for (const auto& c : cases) {
@@ -208,7 +233,8 @@ TEST_F(BoardTest, GeneratorRefusals) {
         Level.GeneratorMode = c.Mode;
         Level.GeneratorManualXY = c.Manual;
         Level.BlocksMode = PlacementMode::Manual;
-        Level.ManualBlockedCells = c.GridSize > 1 ? NestedArray<GridCell>({.Objects = {{0, 0}}}) : NestedArray<GridCell>();
+        Level.ManualBlockedCells =
+            c.GridSize > 1 ? NestedArray<GridCell>({.Objects = {{0, 0}}}) : NestedArray<GridCell>();
         Puzzle.GeneratorPrefab = c.Template ? GeneratorName : "";
         Run();
         EXPECT_EQ(Errors(), std::vector<std::string>{c.Error});
@@ -362,7 +388,8 @@ TEST_F(BoardTest, NewEntityIsTheBestScoringOne) {
         if (c.TakesRoot) {
             EXPECT_EQ(taken, rootEntity);
         } else {
-            const int pieceEntity = copy->FindChild("Piece")->GetComponent<Engine::ConvertToEntity>()->ConvertedEntity();
+            const int pieceEntity =
+                copy->FindChild("Piece")->GetComponent<Engine::ConvertToEntity>()->ConvertedEntity();
             EXPECT_LT(pieceEntity, rootEntity) << "the piece is converted first";
             EXPECT_EQ(taken, pieceEntity);
         }
@@ -391,9 +418,11 @@ TEST_F(BoardTest, ManualBlocks) {
          {{2, 2}, {9, 9}},
          {"[LevelInitSystem][Blocks Manual] Center specified \xE2\x80\x94 skip all manual blocks."},
          {}},
-        {"outside entries are skipped", {{-1, 0}, {3, 1}, {0, 5}}, {
-             "[LevelInitSystem][Blocks Manual] Out of grid: (-1, 0)",
-             "[LevelInitSystem][Blocks Manual] Out of grid: (0, 5)"}, {{3, 1}}},
+        {"outside entries are skipped",
+         {{-1, 0}, {3, 1}, {0, 5}},
+         {"[LevelInitSystem][Blocks Manual] Out of grid: (-1, 0)",
+          "[LevelInitSystem][Blocks Manual] Out of grid: (0, 5)"},
+         {{3, 1}}},
         {"the generator's cell is skipped silently", {{1, 2}, {3, 3}}, {}, {{3, 3}}},
         {"repeated entries block once", {{3, 3}, {3, 3}}, {}, {{3, 3}}},
         {"an empty list", {}, {}, {}},
@@ -456,6 +485,33 @@ TEST_F(BoardTest, RandomBlocks) {
                 EXPECT_GE(Cell(0, 1).OccupantEntity, 0);
             }
         }
+    }
+}
+
+// A cell template that cannot be made leaves a grid without cells; the board steps after it find no cell.
+TEST_F(BoardTest, UnusableCellTemplateLeavesTheGridEmpty) {
+    const struct {
+        const char* Name;
+        std::string Template;
+        std::string Error;
+    } cases[] = {
+        {"no template named", "", "[LevelInitSystem] GridConfig.CellPrefab is null."},
+        {"a template without an authoring container", "LooseCell",
+         "[LevelInitSystem] Cell instantiate failed: Template 'LooseCell' has no ConvertToEntity on its root."},
+    };
+    Register(std::make_unique<SceneObject>("LooseCell"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Grid.CellPrefab = c.Template;
+        Run();
+        EXPECT_EQ(Errors(),
+                  (std::vector<std::string>{c.Error, "[LevelInitSystem] Generator cell occupied/blocked at (1, 2)"}));
+        ASSERT_TRUE(HasGrid());
+        EXPECT_EQ(GridOf().CellEntities->size(), 25u);
+        EXPECT_TRUE(EntitiesWith<CellComponent>().empty());
+        EXPECT_TRUE(RootsNamed("Cell_").empty());
+        EXPECT_TRUE(RootsNamed("LooseCell").empty());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Engine/Cameras/Camera.h"
+#include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/SceneManager.h"
 #include "Engine/Core/Screen.h"
 #include "Engine/Di/DiContainer.h"
@@ -53,7 +54,10 @@ public:
     GameLevel(int location, int level) {
         GameSetup::Register(test.Host());
         test.Host().Preferences().SetString("SavedData", Profile(location, level));
-        booted = test.Boot(location);  // each location's scene sits at its own build index
+        // Straight into the location's own scene, by the build index its record names.
+        auto levels = test.Host().Assets().Get<LevelsConfig>("LevelsConfig");
+        const LocationData* record = levels ? levels->LocationAt(location) : nullptr;
+        booted = record && test.Boot(record->SceneIndex());
         test.Step(2);  // the scene goes live at the end of the first frame; its start-up runs in the next
     }
 
@@ -93,7 +97,8 @@ TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {
     GameLevel game(1, 1);
     ASSERT_TRUE(game.booted);
     ASSERT_NE(game.StartUp(), nullptr);
-    EXPECT_EQ(game.test.Host().Scenes().ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(game.test.Host().Scenes().ActiveSceneBuildIndex(),
+              game.App().Resolve<LevelsConfig>()->LocationAt(1)->SceneIndex());
     const LevelData& level = game.Level(1, 1);
     ASSERT_EQ(level.GeneratorMode(), PlacementMode::Random) << "the shipped data this test is written against";
     ASSERT_EQ(level.BlocksMode(), PlacementMode::Random);
@@ -138,8 +143,10 @@ TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const CellComponent& cell = game.Cell(x, y);
-            if (cell.OccupantEntity >= 0) occupied.push_back({x, y});
-            else if (cell.Blocked && !cell.IsCenter) blocked.push_back({x, y});
+            if (cell.OccupantEntity >= 0)
+                occupied.push_back({x, y});
+            else if (cell.Blocked && !cell.IsCenter)
+                blocked.push_back({x, y});
         }
     ASSERT_EQ(occupied.size(), 1u);
     const GridCell at = occupied[0];
@@ -175,6 +182,7 @@ TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {
         EXPECT_TRUE(view->IsBlocked());
         EXPECT_EQ(view->CurrentColor(), blockedColour);
         EXPECT_NE(cell.View->GetComponent<Engine::BoxCollider>(), nullptr);
+        EXPECT_EQ(cell.View->Layer(), Engine::LayerMask::NameToLayer("GridCell"));
     }
     const Color availableColour = game.App().Resolve<GridConfig>()->CellAvailableColor();
     for (int y = 0; y < n; ++y)
@@ -192,9 +200,7 @@ TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {
 // Each location's building carries its largest board on a flat roof at the grid's
 // height, and the scene's camera frames the roof and the building's front.
 TEST(GameLevel, EachLocationsBuildingCarriesTheBoardAndIsFramedInPortrait) {
-    const struct {
-        int Location, Level;
-    } cases[] = {{0, 3}, {1, 3}, {2, 3}};
+    const struct { int Location, Level; } cases[] = {{0, 3}, {1, 3}, {2, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "location " << c.Location);
         GameLevel game(c.Location, c.Level);
@@ -325,7 +331,8 @@ TEST(GameLevel, ScreenshotShowsFreeBlockedAndGeneratorCells) {
     EXPECT_GT(lit.r, 0.75f) << "highlight " << Text(lit);
     EXPECT_GT(lit.g, 0.75f) << "highlight " << Text(lit);
     EXPECT_LT(lit.b, 0.45f) << "highlight " << Text(lit);
-    EXPECT_TRUE(Near(pixelAt(highlighted, blockedCell, Vec3(0.0f)), blocked, 0.02f)) << "the other cells stay as they were";
+    EXPECT_TRUE(Near(pixelAt(highlighted, blockedCell, Vec3(0.0f)), blocked, 0.02f))
+        << "the other cells stay as they were";
 }
 
 }  // namespace

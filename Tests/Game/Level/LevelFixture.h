@@ -77,8 +77,7 @@ public:
     Engine::TempFolder root{"roof-level"};
     std::unique_ptr<Engine::AssetDatabase> assets = std::make_unique<Engine::AssetDatabase>(root.Path());
     Engine::ComponentRegistry registry;
-    std::unique_ptr<Engine::TemplateLibrary> templates =
-        std::make_unique<Engine::TemplateLibrary>(*assets, registry);
+    std::unique_ptr<Engine::TemplateLibrary> templates = std::make_unique<Engine::TemplateLibrary>(*assets, registry);
     Engine::Runtime runtime;
     Engine::Scene* scene = nullptr;
     std::unique_ptr<Engine::Ecs::World> world = std::make_unique<Engine::Ecs::World>();

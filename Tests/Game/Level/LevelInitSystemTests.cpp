@@ -83,9 +83,7 @@ TEST_F(LevelChoiceTest, SessionCountersAreResetForTheNewLevel) {
 }
 
 TEST_F(LevelChoiceTest, StartingCoinsAreNeverNegative) {
-    const struct {
-        int Authored, Expected;
-    } cases[] = {{-5, 0}, {0, 0}, {31, 31}};
+    const struct { int Authored, Expected; } cases[] = {{-5, 0}, {0, 0}, {31, 31}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Authored);
         Fresh();
@@ -106,21 +104,34 @@ TEST_F(LevelChoiceTest, FailuresStopSetUpWhereTheyOccur) {
         Reach Reached;
     };
     const std::vector<Case> cases = {
-        {"no levels asset", [](LevelChoiceTest& t) { t.BindLevels = false; }, "",
-         {"[LevelInitSystem] LevelsConfig is empty."}, Reach::Nothing},
-        {"no locations", [](LevelChoiceTest& t) { t.Levels = LevelsConfig::Values{}; }, "",
-         {"[LevelInitSystem] LevelsConfig is empty."}, Reach::Nothing},
+        {"no levels asset",
+         [](LevelChoiceTest& t) { t.BindLevels = false; },
+         "",
+         {"[LevelInitSystem] LevelsConfig is empty."},
+         Reach::Nothing},
+        {"no locations",
+         [](LevelChoiceTest& t) { t.Levels = LevelsConfig::Values{}; },
+         "",
+         {"[LevelInitSystem] LevelsConfig is empty."},
+         Reach::Nothing},
         {"a location without levels",
          [](LevelChoiceTest& t) {
              t.Levels = LevelsConfig::Values{.Locations = {LocationData(), LocationData()}};
              t.Saved.Location = 1;
          },
-         "", {"[LevelInitSystem] Location 1 has no Levels."}, Reach::Nothing},
+         "",
+         {"[LevelInitSystem] Location 1 has no Levels."},
+         Reach::Nothing},
         {"a location left empty in the data",
-         [](LevelChoiceTest& t) { t.Levels = LevelsConfig::Values{.Locations = {std::nullopt}}; }, "",
-         {"[LevelInitSystem] Location 0 has no Levels."}, Reach::Nothing},
-        {"no building template", [](LevelChoiceTest& t) { t.Level.BuildingPrefab.clear(); }, "null",
-         {"[LevelInitSystem] LevelData.BuildingPrefab is null."}, Reach::Labels},
+         [](LevelChoiceTest& t) { t.Levels = LevelsConfig::Values{.Locations = {std::nullopt}}; },
+         "",
+         {"[LevelInitSystem] Location 0 has no Levels."},
+         Reach::Nothing},
+        {"no building template",
+         [](LevelChoiceTest& t) { t.Level.BuildingPrefab.clear(); },
+         "null",
+         {"[LevelInitSystem] LevelData.BuildingPrefab is null."},
+         Reach::Labels},
         {"a building template without an authoring container",
          [](LevelChoiceTest& t) {
              t.Register(std::make_unique<SceneObject>("Shed"));
@@ -138,13 +149,17 @@ TEST_F(LevelChoiceTest, FailuresStopSetUpWhereTheyOccur) {
              t.Register(std::move(hut));
              t.Level.BuildingPrefab = "Hut";
          },
-         "Hut", {"[LevelInitSystem] BuildingComponent not found after building spawn."}, Reach::Labels},
+         "Hut",
+         {"[LevelInitSystem] BuildingComponent not found after building spawn."},
+         Reach::Labels},
         {"a building entity already in the world",
          [](LevelChoiceTest& t) {
              const int e = t.world->NewEntity();
              t.world->GetPool<BuildingComponent>().Add(e);
          },
-         BuildingName, {}, Reach::Everything},
+         BuildingName,
+         {},
+         Reach::Everything},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -166,10 +181,12 @@ TEST_F(LevelChoiceTest, FailuresStopSetUpWhereTheyOccur) {
         if (c.Reached == Reach::Everything)
             expected.push_back("[LevelInitSystem] Building already present in scene. Using it.");
         expected.insert(expected.end(), c.Failures.begin(), c.Failures.end());
-        if (c.Reached == Reach::Everything) expected.push_back("[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null.");
+        if (c.Reached == Reach::Everything)
+            expected.push_back("[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null.");
         EXPECT_EQ(Lines(), expected);
         std::vector<std::string> failures = c.Failures;
-        if (c.Reached == Reach::Everything) failures.push_back("[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null.");
+        if (c.Reached == Reach::Everything)
+            failures.push_back("[LevelInitSystem] PuzzleConfig.GeneratorPrefab is null.");
         EXPECT_EQ(Errors(), failures) << "the failures are errors, the rest is not";
 
         const bool labels = c.Reached != Reach::Nothing;

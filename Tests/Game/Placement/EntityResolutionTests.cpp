@@ -12,7 +12,7 @@ namespace {
 // R producer, C consumer, M transformer, T turret, X only a conducting tag.
 struct Made {
     const char* Parts;
-    int GridIndex = -1;   // of its placeable part
+    int GridIndex = -1;      // of its placeable part
     bool Before = false;     // made before the snapshot
     bool GainsWire = false;  // gets a wire after the snapshot
 };
@@ -28,15 +28,32 @@ public:
         const int e = world->NewEntity();
         for (const char* p = m.Parts; *p; ++p) {
             switch (*p) {
-                case 'P': world->GetPool<PlaceableObjectComponent>().Add(e).GridIndex = m.GridIndex; break;
-                case 'N': world->GetPool<EnergyNodeComponent>().Add(e); break;
-                case 'W': world->GetPool<WireComponent>().Add(e); break;
-                case 'R': world->GetPool<EnergyProducerComponent>().Add(e); break;
-                case 'C': world->GetPool<EnergyConsumerComponent>().Add(e); break;
-                case 'M': world->GetPool<TransformerComponent>().Add(e); break;
-                case 'T': world->GetPool<TurretComponent>().Add(e); break;
-                case 'X': world->GetPool<ConductiveTagComponent>().Add(e); break;
-                default: ADD_FAILURE() << "unknown part " << *p;
+                case 'P':
+                    world->GetPool<PlaceableObjectComponent>().Add(e).GridIndex = m.GridIndex;
+                    break;
+                case 'N':
+                    world->GetPool<EnergyNodeComponent>().Add(e);
+                    break;
+                case 'W':
+                    world->GetPool<WireComponent>().Add(e);
+                    break;
+                case 'R':
+                    world->GetPool<EnergyProducerComponent>().Add(e);
+                    break;
+                case 'C':
+                    world->GetPool<EnergyConsumerComponent>().Add(e);
+                    break;
+                case 'M':
+                    world->GetPool<TransformerComponent>().Add(e);
+                    break;
+                case 'T':
+                    world->GetPool<TurretComponent>().Add(e);
+                    break;
+                case 'X':
+                    world->GetPool<ConductiveTagComponent>().Add(e);
+                    break;
+                default:
+                    ADD_FAILURE() << "unknown part " << *p;
             }
         }
         return e;

@@ -23,25 +23,40 @@ struct KindCase {
 
 const KindCase kindCases[] = {
     {"SolarBlockRate", Type::SolarPanel, {.RatePerSec = 7.0f}, {.Solar = Solar({.RatePerSec = 2.5f})}, 2.5f, false},
-    {"SolarBlockZeroIsWrittenAsIs", Type::SolarPanel, {.RatePerSec = 7.0f}, {.Solar = Solar({.RatePerSec = 0.0f})},
-     0.0f, false},
+    {"SolarBlockZeroIsWrittenAsIs",
+     Type::SolarPanel,
+     {.RatePerSec = 7.0f},
+     {.Solar = Solar({.RatePerSec = 0.0f})},
+     0.0f,
+     false},
     {"SolarNoBlockZeroTemplateBecomesOne", Type::SolarPanel, {.RatePerSec = 0.0f}, {}, 1.0f, false},
     {"SolarNoBlockKeepsPositiveTemplate", Type::SolarPanel, {.RatePerSec = 3.0f}, {}, 3.0f, false},
-    {"SolarFreeItemStillGetsItsRate", Type::SolarPanel, {}, {.CombatCost = 0, .Solar = Solar({.RatePerSec = 4.0f})},
-     4.0f, false},
+    {"SolarFreeItemStillGetsItsRate",
+     Type::SolarPanel,
+     {},
+     {.CombatCost = 0, .Solar = Solar({.RatePerSec = 4.0f})},
+     4.0f,
+     false},
     {"WireBlockLevel", Type::Wire, {.WireLevel = 1}, {.Wire = WireBlock({.Level = 3})}, 3.0f, false},
     {"WireBlockBelowOneIsOne", Type::Wire, {.WireLevel = 5}, {.Wire = WireBlock({.Level = 0})}, 1.0f, false},
     {"WireNoBlockZeroTemplateIsOne", Type::Wire, {.WireLevel = 0}, {}, 1.0f, false},
     {"WireNoBlockKeepsTemplate", Type::Wire, {.WireLevel = 4}, {}, 4.0f, false},
-    {"MultiplierBlockFactor", Type::Multiplier, {.Multiplier = 5.0f}, {.Multiplier = MultiplierBlock({.Factor = 3.0f})},
-     3.0f, false},
-    {"MultiplierBlockBelowOneIsOne", Type::Multiplier, {.Multiplier = 5.0f},
-     {.Multiplier = MultiplierBlock({.Factor = 0.5f})}, 1.0f, false},
+    {"MultiplierBlockFactor",
+     Type::Multiplier,
+     {.Multiplier = 5.0f},
+     {.Multiplier = MultiplierBlock({.Factor = 3.0f})},
+     3.0f,
+     false},
+    {"MultiplierBlockBelowOneIsOne",
+     Type::Multiplier,
+     {.Multiplier = 5.0f},
+     {.Multiplier = MultiplierBlock({.Factor = 0.5f})},
+     1.0f,
+     false},
     {"MultiplierNoBlockZeroTemplateIsTwo", Type::Multiplier, {.Multiplier = 0.0f}, {}, 2.0f, false},
     {"MultiplierNoBlockKeepsTemplate", Type::Multiplier, {.Multiplier = 1.5f}, {}, 1.5f, false},
     {"TurretAuthoredNeedStays", Type::Turret1, {.NeedPerSec = 4.0f, .NeedPerShot = 2.0f}, {}, 4.0f, false},
-    {"TurretWithoutNeedOrShooterIsReported", Type::Turret3, {.NeedPerSec = 0.0f, .NeedPerShot = 2.0f}, {}, 0.0f,
-     true},
+    {"TurretWithoutNeedOrShooterIsReported", Type::Turret3, {.NeedPerSec = 0.0f, .NeedPerShot = 2.0f}, {}, 0.0f, true},
     {"TurretNegativeNeedCountsAsNone", Type::Turret2, {.NeedPerSec = -1.0f}, {}, -1.0f, true},
 };
 
@@ -49,10 +64,14 @@ class KindValues : public PlacementFixture, public ::testing::WithParamInterface
 
 float KindValue(PlacementFixture& f, Type type, int e) {
     switch (type) {
-        case Type::SolarPanel: return f.world->GetPool<EnergyProducerComponent>().Get(e).RatePerSec;
-        case Type::Wire: return static_cast<float>(f.world->GetPool<WireComponent>().Get(e).Level);
-        case Type::Multiplier: return f.world->GetPool<TransformerComponent>().Get(e).Multiplier;
-        default: return f.world->GetPool<EnergyConsumerComponent>().Get(e).NeedPerSec;
+        case Type::SolarPanel:
+            return f.world->GetPool<EnergyProducerComponent>().Get(e).RatePerSec;
+        case Type::Wire:
+            return static_cast<float>(f.world->GetPool<WireComponent>().Get(e).Level);
+        case Type::Multiplier:
+            return f.world->GetPool<TransformerComponent>().Get(e).Multiplier;
+        default:
+            return f.world->GetPool<EnergyConsumerComponent>().Get(e).NeedPerSec;
     }
 }
 

@@ -110,13 +110,14 @@ public:
 
     // What Start hands the systems; tests change these first. A missing value leaves that record unbound.
     GridConfig::Values Grid{.CellSize = 2.0f};
-    std::optional<PlaceableItemsConfig::Values> Items = PlaceableItemsConfig::Values{.Items = {
-        PlaceableItemData({.Type = Type::Turret1, .CombatCost = 5}),
-        PlaceableItemData({.Type = Type::Turret2, .CombatCost = 5}),
-        PlaceableItemData({.Type = Type::SolarPanel, .CombatCost = 3}),
-        PlaceableItemData({.Type = Type::Wire, .CombatCost = 1}),
-        PlaceableItemData({.Type = Type::Multiplier, .CombatCost = 4}),
-    }};
+    std::optional<PlaceableItemsConfig::Values> Items =
+        PlaceableItemsConfig::Values{.Items = {
+                                         PlaceableItemData({.Type = Type::Turret1, .CombatCost = 5}),
+                                         PlaceableItemData({.Type = Type::Turret2, .CombatCost = 5}),
+                                         PlaceableItemData({.Type = Type::SolarPanel, .CombatCost = 3}),
+                                         PlaceableItemData({.Type = Type::Wire, .CombatCost = 1}),
+                                         PlaceableItemData({.Type = Type::Multiplier, .CombatCost = 4}),
+                                     }};
     bool WithSound = false;
     SavedData Saved;
     SessionData Session;

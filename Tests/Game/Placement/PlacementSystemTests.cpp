@@ -14,9 +14,8 @@ namespace {
 struct CheckCase {
     const char* Name;
     int Coins;
-    // Prepares the board and queues the requests; the turret goes to (1, 0) unless the case says otherwise.
+    // Prepares the board and queues the requests for the turret template.
     std::function<void(PlacementFixture&, const SceneObject* tmpl)> Queue;
-    std::vector<bool> PreviewKept;  // per request: false where it is destroyed (every request destroys it)
     int Placed;
     int CoinsAfter;
 };
@@ -42,26 +41,26 @@ TEST_P(PlacementChecks, RefusalsAreSilentAndChargeNothing) {
     EXPECT_EQ(static_cast<int>(EntitiesWith<EnergyTopologyDirtyTag>().size()), c.Placed);
     EXPECT_EQ(GridOf().DirtyTopology, c.Placed > 0);
     EXPECT_TRUE(log.Entries().empty()) << "a refusal writes no line";
-    ASSERT_EQ(previews.size(), c.PreviewKept.size());
-    for (std::size_t i = 0; i < previews.size(); ++i) EXPECT_EQ(static_cast<bool>(previews[i]), c.PreviewKept[i]) << i;
+    // Placed or refused, every request's preview is gone.
+    for (std::size_t i = 0; i < previews.size(); ++i) EXPECT_FALSE(previews[i]) << "preview " << i;
 }
 
 const CheckCase checkCases[] = {
-    {"TemplateMissing", 10,
-     [](PlacementFixture& f, const SceneObject*) { f.QueuePlace(Type::Turret1, nullptr, 1, 0); }, {false}, 0, 10},
+    {"TemplateMissing", 10, [](PlacementFixture& f, const SceneObject*) { f.QueuePlace(Type::Turret1, nullptr, 1, 0); },
+     0, 10},
     {"NoCellHasAView", 10,
      [](PlacementFixture& f, const SceneObject* t) {
          for (int y = 0; y < 5; ++y)
              for (int x = 0; x < 5; ++x) f.Cell(x, y).View = nullptr;
          f.QueuePlace(Type::Turret1, t, 1, 0);
      },
-     {false}, 0, 10},
+     0, 10},
     {"Blocked", 10,
      [](PlacementFixture& f, const SceneObject* t) {
          f.Cell(1, 0).Blocked = true;
          f.QueuePlace(Type::Turret1, t, 1, 0);
      },
-     {false}, 0, 10},
+     0, 10},
     {"Centre", 10,
      [](PlacementFixture& f, const SceneObject* t) {
          // Even a centre cell that kept its view and lost its block is refused.
@@ -71,30 +70,29 @@ const CheckCase checkCases[] = {
          centre.View->GetTransform().SetPosition(f.CellPosition(2, 2));
          f.QueuePlace(Type::Turret1, t, 2, 2);
      },
-     {false}, 0, 10},
+     0, 10},
     {"Occupied", 10,
      [](PlacementFixture& f, const SceneObject* t) {
          f.Cell(1, 0).OccupantEntity = f.world->NewEntity();
          f.QueuePlace(Type::Turret1, t, 1, 0);
      },
-     {false}, 0, 10},
+     0, 10},
     {"TakenEarlierInTheBatch", 20,
      [](PlacementFixture& f, const SceneObject* t) {
          f.QueuePlace(Type::Turret1, t, 1, 0);
          f.QueuePlace(Type::Turret1, t, 1, 0);
      },
-     {false, false}, 1, 15},
-    {"TooFewCoins", 4, [](PlacementFixture& f, const SceneObject* t) { f.QueuePlace(Type::Turret1, t, 1, 0); },
-     {false}, 0, 4},
+     1, 15},
+    {"TooFewCoins", 4, [](PlacementFixture& f, const SceneObject* t) { f.QueuePlace(Type::Turret1, t, 1, 0); }, 0, 4},
     {"ExactlyEnoughCoins", 5, [](PlacementFixture& f, const SceneObject* t) { f.QueuePlace(Type::Turret1, t, 1, 0); },
-     {false}, 1, 0},
+     1, 0},
     {"ARefusalDoesNotStopTheNextRequest", 5,
      [](PlacementFixture& f, const SceneObject* t) {
          f.Cell(1, 0).Blocked = true;
          f.QueuePlace(Type::Turret1, t, 1, 0);
          f.QueuePlace(Type::Turret1, t, 3, 0);
      },
-     {false, false}, 1, 0},
+     1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementChecks, ::testing::ValuesIn(checkCases),
@@ -216,7 +214,8 @@ TEST_F(ObjectPlacement, TemplateWithoutAContainerIsReportedAndChargesNothing) {
     EXPECT_EQ(Session.CombatCoins, 10);
     const auto lines = log.WithPrefix("[ObjectPlacementSystem]");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "[ObjectPlacementSystem] Cannot place Wire: Template 'Item_Plain' has no ConvertToEntity on its root.");
+    EXPECT_EQ(lines[0],
+              "[ObjectPlacementSystem] Cannot place Wire: Template 'Item_Plain' has no ConvertToEntity on its root.");
 }
 
 TEST_F(ObjectPlacement, SeparateNodeEntityGetsACopyOfThePlaceablePart) {
@@ -293,7 +292,8 @@ TEST_F(ObjectPlacement, WithoutAGridEveryQueueIsEmptiedAndNothingElseHappens) {
     Start();  // no grid entity
     SceneObject* item = scene->CreateObject("Item_Loose");
     item->AddComponent<PlaceableBehaviour>();
-    Engine::Ref<SceneObject> preview(QueuePlace(Type::Wire, ItemTemplate(Type::Wire), {0.0f, 0.0f, 0.0f}).PreviewInstance);
+    Engine::Ref<SceneObject> preview(
+        QueuePlace(Type::Wire, ItemTemplate(Type::Wire), {0.0f, 0.0f, 0.0f}).PreviewInstance);
     Session.PendingMoves.emplace_back(item, Engine::Vec3(0.0f), -1, Engine::Vec3(0.0f));
     Session.PendingSells.emplace_back(-1, item);
     Frame();

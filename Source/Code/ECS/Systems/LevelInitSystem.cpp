@@ -186,7 +186,8 @@ void LevelInitSystem::CreateGridAndCells(int w, int h, float gridY, int cx, int 
     made.Width = w;
     made.Height = h;
     made.CellSize = _gridCfg->CellSize();
-    made.CellEntities = std::make_shared<std::vector<int>>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1);
+    made.CellEntities =
+        std::make_shared<std::vector<int>>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1);
     grid = made;  // shares the cell array with the grid entity
 
     const int layer = GridCellLayer();
@@ -279,7 +280,8 @@ std::optional<GridCell> LevelInitSystem::PlaceGenerator(const GridComponent& gri
                 Engine::Log::Error("[LevelInitSystem] No free cells for Random Generator.");
                 return std::nullopt;
             }
-            const GridCell chosen = free[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(free.size())))];
+            const GridCell chosen =
+                free[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(free.size())))];
             InstantiateGeneratorAt(grid, chosen, gridY, *generatorTemplate);
             return chosen;
         }

@@ -100,8 +100,10 @@ void ObjectMoveSystem::Move(Engine::Ecs::World& world, const MoveRequest& reques
     }
 
     // The item's root carries the behaviour; the request may name one of its parts.
-    if (behaviour) behaviour->Owner().GetTransform().SetPosition(position);
-    else if (object) object->GetTransform().SetPosition(position);
+    if (behaviour)
+        behaviour->Owner().GetTransform().SetPosition(position);
+    else if (object)
+        object->GetTransform().SetPosition(position);
 
     placeable.GridIndex = target.GridIndex;
     // Also on its own cell: the object was set down again, so the networks are looked at afresh.

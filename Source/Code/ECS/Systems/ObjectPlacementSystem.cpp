@@ -174,8 +174,10 @@ void ObjectPlacementSystem::Place(const PlaceRequest& request, GridComponent& gr
 void ObjectPlacementSystem::ApplyKindValues(int mainEnt, PlaceableObjectType type, const PlaceableItemData& item) {
     if (type == PlaceableObjectType::SolarPanel && _prodPool->Has(mainEnt)) {
         EnergyProducerComponent& producer = _prodPool->Get(mainEnt);
-        if (item.Solar()) producer.RatePerSec = item.Solar()->RatePerSec();
-        else if (producer.RatePerSec <= 0.0f) producer.RatePerSec = 1.0f;
+        if (item.Solar())
+            producer.RatePerSec = item.Solar()->RatePerSec();
+        else if (producer.RatePerSec <= 0.0f)
+            producer.RatePerSec = 1.0f;
     }
     if (type == PlaceableObjectType::Wire && _wirePool->Has(mainEnt)) {
         WireComponent& wire = _wirePool->Get(mainEnt);
@@ -183,8 +185,10 @@ void ObjectPlacementSystem::ApplyKindValues(int mainEnt, PlaceableObjectType typ
     }
     if (type == PlaceableObjectType::Multiplier && _multPool->Has(mainEnt)) {
         TransformerComponent& transformer = _multPool->Get(mainEnt);
-        if (item.Multiplier()) transformer.Multiplier = std::max(item.Multiplier()->Factor(), 1.0f);
-        else if (transformer.Multiplier <= 0.0f) transformer.Multiplier = 2.0f;
+        if (item.Multiplier())
+            transformer.Multiplier = std::max(item.Multiplier()->Factor(), 1.0f);
+        else if (transformer.Multiplier <= 0.0f)
+            transformer.Multiplier = 2.0f;
     }
     if (IsTurretByName(type) && _turretPool->Has(mainEnt) && _consPool->Has(mainEnt)) {
         EnergyConsumerComponent& consumer = _consPool->Get(mainEnt);

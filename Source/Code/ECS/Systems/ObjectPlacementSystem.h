@@ -106,6 +106,6 @@ private:
     SessionData* _session = nullptr;
     GridConfig* _gridConfig = nullptr;
     Engine::DiContainer* _container = nullptr;
-    PuzzleConfig* _puzzleConfig = nullptr;  // held for the scene, not read
+    PuzzleConfig* _puzzleConfig = nullptr;         // held for the scene, not read
     PlaceableItemsConfig* _itemsConfig = nullptr;  // may be absent: then every item is free
 };

@@ -33,6 +33,6 @@ private:
     void Sell(Engine::Ecs::World& world, const SellRequest& request, GridComponent& grid);
 
     SessionData* _session = nullptr;
-    PlaceableItemsConfig* _items = nullptr;       // may be absent: then nothing is refunded
-    SoundControl* _soundControl = nullptr;        // may be absent: then the sale is silent
+    PlaceableItemsConfig* _items = nullptr;  // may be absent: then nothing is refunded
+    SoundControl* _soundControl = nullptr;   // may be absent: then the sale is silent
 };
