@@ -2,7 +2,6 @@
 // display's rate; --headless runs the same game for a number of fixed steps with
 // no display at all. Either way --screenshot writes the last frame as a PNG.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,12 +1,11 @@
 #include "Engine/Render/EglContext.h"
 
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <vector>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace Engine {
 
@@ -29,23 +28,6 @@ std::string EglErrorText(const char* what) {
     return buffer;
 }
 
-// EGL displays are shared by the process and eglTerminate ends every context on
-// one, so contexts count their users and the last one terminates.
-std::map<EGLDisplay, int>& DisplayUsers() {
-    static std::map<EGLDisplay, int> users;
-    return users;
-}
-
-void ReleaseDisplay(EGLDisplay display) {
-    auto& users = DisplayUsers();
-    auto it = users.find(display);
-    if (it == users.end()) return;
-    if (--it->second == 0) {
-        users.erase(it);
-        eglTerminate(display);
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
@@ -53,8 +35,10 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     std::vector<std::string> failures;
     auto attempt = [&](EGLDisplay display, const std::string& kind) {
         std::string why;
-        if (display == EGL_NO_DISPLAY) why = "no display";
-        else if (context->TryDisplay(display, kind, why)) return true;
+        if (display == EGL_NO_DISPLAY)
+            why = "no display";
+        else if (context->TryDisplay(display, kind, why))
+            return true;
         failures.push_back(kind + ": " + why);
         return false;
     };
@@ -96,10 +80,10 @@ bool EglContext::TryDisplay(void* displayHandle, const std::string& kind, std::s
         error = EglErrorText("eglInitialize");
         return false;
     }
-    ++DisplayUsers()[display];
+    // The display stays initialised for the process: eglTerminate would end every
+    // other context on it, and unloading the driver leaves its memory unaccounted.
     auto fail = [&](std::string why) {
         error = std::move(why);
-        ReleaseDisplay(display);
         return false;
     };
     if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglErrorText("eglBindAPI(OpenGL)"));
@@ -109,9 +93,18 @@ bool EglContext::TryDisplay(void* displayHandle, const std::string& kind, std::s
     const bool configless = HasExtension(extensions, "EGL_KHR_no_config_context") ||
                             HasExtension(extensions, "EGL_MESA_configless_context");
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
@@ -120,10 +113,9 @@ bool EglContext::TryDisplay(void* displayHandle, const std::string& kind, std::s
         config = EGL_NO_CONFIG_KHR;
     }
 
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,       3,
-                                        EGL_CONTEXT_MINOR_VERSION,       3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                        EGL_NONE};
+    const EGLint contextAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) return fail(EglErrorText("eglCreateContext(OpenGL 3.3 core)"));
 
@@ -160,8 +152,6 @@ void EglContext::Release() {
     if (LastMadeCurrent() == this) SetLastMadeCurrent(nullptr);
     if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
     eglDestroyContext(display, static_cast<EGLContext>(_context));
-    ReleaseDisplay(display);
-    if (DisplayUsers().empty()) eglReleaseThread();
     _display = _context = _surface = nullptr;
 }
 
@@ -180,8 +170,6 @@ bool EglContext::MakeCurrent() {
     return true;
 }
 
-void* EglContext::ProcAddress(const char* name) const {
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
-}
+void* EglContext::ProcAddress(const char* name) const { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 }  // namespace Engine

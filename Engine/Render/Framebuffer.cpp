@@ -33,8 +33,10 @@ bool Framebuffer::Resize(int width, int height, std::string& error) {
 
     auto storage = [&](GLuint buffer, GLenum format, int samples) {
         _gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
-        if (samples > 1) _gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-        else _gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        if (samples > 1)
+            _gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            _gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     };
     _gl.GenRenderbuffers(1, &_drawColor);
     storage(_drawColor, GL_RGBA8, _samples);

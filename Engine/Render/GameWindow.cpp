@@ -1,10 +1,10 @@
 #include "Engine/Render/GameWindow.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <SDL2/SDL.h>
 #include <strings.h>
 
-#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include "Engine/Core/Screen.h"
 #include "Engine/Input/Input.h"
@@ -37,7 +37,7 @@ struct GameWindow::Impl {
             SDL_GL_DeleteContext(Context);
         }
         if (Window) SDL_DestroyWindow(Window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem and its GL library stay up (see Open).
     }
 
     bool MakeCurrent() {
@@ -85,6 +85,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = "no display is available (SDL found only its " + impl->Driver + " video driver)";
         return nullptr;
     }
+
+    // SDL unloads its GL library with the last GL window, which terminates the EGL
+    // display: offscreen contexts on that same display would go with it, and Mesa's
+    // driver leaks what it held. Loaded once more here, the library stays for the process.
+    static bool glLibraryPinned = false;
+    if (!glLibraryPinned && SDL_GL_LoadLibrary(nullptr) == 0) glLibraryPinned = true;
 
     int width = std::max(1, options.Width), height = std::max(1, options.Height);
     SDL_Rect usable;
@@ -138,7 +144,9 @@ bool GameWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.UpdateSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
@@ -182,11 +190,14 @@ bool GameWindow::PumpEvents() {
                 if (e.key.repeat) break;
                 const char* name = SDL_GetKeyName(e.key.keysym.sym);
                 if (!name || !*name) break;
-                if (e.type == SDL_KEYDOWN) input.KeyDown(name);
-                else input.KeyUp(name);
+                if (e.type == SDL_KEYDOWN)
+                    input.KeyDown(name);
+                else
+                    input.KeyUp(name);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -3,11 +3,11 @@
 namespace Engine {
 
 bool GlApi::Load(const GlProcLoader& loader, std::string& error) {
-#define ENGINE_GL_LOAD(type, name)                                              \
-    name = reinterpret_cast<type>(loader("gl" #name));                          \
-    if (!name) {                                                                \
-        error = "the OpenGL context has no gl" #name;                           \
-        return false;                                                           \
+#define ENGINE_GL_LOAD(type, name)                     \
+    name = reinterpret_cast<type>(loader("gl" #name)); \
+    if (!name) {                                       \
+        error = "the OpenGL context has no gl" #name;  \
+        return false;                                  \
     }
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD

@@ -1,9 +1,9 @@
 #include "Engine/Render/Image.h"
 
+#include <stb_image_write.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <stb_image_write.h>
 
 namespace Engine {
 
@@ -21,7 +21,8 @@ std::vector<std::uint8_t> Image::TopDownRows() const {
     std::vector<std::uint8_t> out(Rgba.size());
     const std::size_t row = static_cast<std::size_t>(Width) * 4;
     for (int y = 0; y < Height; ++y)
-        std::memcpy(&out[static_cast<std::size_t>(Height - 1 - y) * row], &Rgba[static_cast<std::size_t>(y) * row], row);
+        std::memcpy(&out[static_cast<std::size_t>(Height - 1 - y) * row], &Rgba[static_cast<std::size_t>(y) * row],
+                    row);
     return out;
 }
 

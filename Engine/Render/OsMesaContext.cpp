@@ -1,8 +1,7 @@
 #include "Engine/Render/OsMesaContext.h"
 
-#include <dlfcn.h>
-
 #include <GL/osmesa.h>
+#include <dlfcn.h>
 
 namespace Engine {
 
@@ -100,8 +99,12 @@ bool OsMesaContext::MakeCurrent() {
     return true;
 }
 
-void* OsMesaContext::ProcAddress(const char* name) const {
-    return reinterpret_cast<void*>(Library().GetProc(name));
-}
+void* OsMesaContext::ProcAddress(const char* name) const { return reinterpret_cast<void*>(Library().GetProc(name)); }
 
 }  // namespace Engine
+
+// Mesa's drivers keep a few allocations past their contexts (OSMesa until the
+// process ends, a DRI driver after an EGL display it served is terminated, as
+// SDL does on closing a window); the sanitizer builds' leak checker is told that
+// they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:_dri.so\n"; }

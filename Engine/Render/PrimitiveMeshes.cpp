@@ -71,7 +71,8 @@ public:
                 float phi = 2.0f * Pi * s / Segments;
                 float c = std::cos(phi), sn = std::sin(phi);
                 const Row& row = rows[r];
-                Vertex({row.Radius * c, row.Y, row.Radius * sn}, {row.NormalRadial * c, row.NormalUp, row.NormalRadial * sn});
+                Vertex({row.Radius * c, row.Y, row.Radius * sn},
+                       {row.NormalRadial * c, row.NormalUp, row.NormalRadial * sn});
             }
             if (r > 0) {
                 for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(Segments); ++s)
@@ -146,11 +147,16 @@ MeshData Cone() {
 
 MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Cube: return Cube();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Cylinder: return Cylinder();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cone: return Cone();
+        case PrimitiveMesh::Cube:
+            return Cube();
+        case PrimitiveMesh::Sphere:
+            return Sphere();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder();
+        case PrimitiveMesh::Capsule:
+            return Capsule();
+        case PrimitiveMesh::Cone:
+            return Cone();
         case PrimitiveMesh::Plane: {
             Builder b;
             b.FlatQuad({0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});

@@ -1,9 +1,9 @@
 #include "Engine/Render/RenderRegistration.h"
 
+#include <stb_image.h>
+
 #include <cstring>
 #include <filesystem>
-
-#include <stb_image.h>
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Core/Log.h"
@@ -25,8 +25,8 @@ void RegisterRenderAssetLoaders(AssetDatabase& assets) {
         stbi_uc* pixels = stbi_load(path.Full.string().c_str(), &width, &height, &channels, 4);
         if (!pixels) {
             const char* reason = stbi_failure_reason();
-            Log::Error(AssetDatabase::DisplayPath(relative) + ": not a readable PNG (" +
-                       (reason ? reason : "unknown") + ")");
+            Log::Error(AssetDatabase::DisplayPath(relative) + ": not a readable PNG (" + (reason ? reason : "unknown") +
+                       ")");
             return nullptr;
         }
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);

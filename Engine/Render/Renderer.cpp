@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/Runtime.h"
@@ -79,7 +78,7 @@ void main() {
 struct Translucent {
     float Depth;  // along the camera's forward
     int Order;
-    int Index;    // scene order, keeps the sort stable
+    int Index;  // scene order, keeps the sort stable
     bool IsSprite;
     Mat4 Model;
     Color Tint;
@@ -148,10 +147,10 @@ bool Renderer::Initialise(const GlProcLoader& loader, std::string& error) {
     _sprite = std::make_unique<ShaderProgram>(gl);
     if (!_sprite->Build(SpriteVertex, SpriteFragment, {"aCorner"}, error)) return false;
 
-    _litU = {_lit->Uniform("uModel"),    _lit->Uniform("uViewProjection"), _lit->Uniform("uNormalMatrix"),
-             _lit->Uniform("uColor"),    _lit->Uniform("uLightDir"),       _lit->Uniform("uLightColor"),
-             _lit->Uniform("uSky"),      _lit->Uniform("uGround"),         _lit->Uniform("uAmbient"),
-             _lit->Uniform("uWrap"),     _lit->Uniform("uTwoSided")};
+    _litU = {_lit->Uniform("uModel"), _lit->Uniform("uViewProjection"), _lit->Uniform("uNormalMatrix"),
+             _lit->Uniform("uColor"), _lit->Uniform("uLightDir"),       _lit->Uniform("uLightColor"),
+             _lit->Uniform("uSky"),   _lit->Uniform("uGround"),         _lit->Uniform("uAmbient"),
+             _lit->Uniform("uWrap"),  _lit->Uniform("uTwoSided")};
     _spriteU = {_sprite->Uniform("uTransform"), _sprite->Uniform("uTint"), _sprite->Uniform("uUvRect"),
                 _sprite->Uniform("uTexture")};
 
@@ -184,8 +183,8 @@ bool Renderer::Initialise(const GlProcLoader& loader, std::string& error) {
 
 bool Renderer::BuildMeshes(std::string& error) {
     GlApi& gl = *_gl;
-    const PrimitiveMesh kinds[] = {PrimitiveMesh::Cube,  PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder,
-                                   PrimitiveMesh::Capsule, PrimitiveMesh::Plane, PrimitiveMesh::Quad,
+    const PrimitiveMesh kinds[] = {PrimitiveMesh::Cube,    PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder,
+                                   PrimitiveMesh::Capsule, PrimitiveMesh::Plane,  PrimitiveMesh::Quad,
                                    PrimitiveMesh::Cone};
     _meshCount = static_cast<int>(std::size(kinds));
     _meshes = std::make_unique<GpuMesh[]>(static_cast<std::size_t>(_meshCount));
@@ -363,8 +362,10 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
             Mat4 model = mesh->GetTransform().LocalToWorld();
             model = glm::scale(glm::translate(model, mesh->Offset()), mesh->Scale());
             const Color& c = mesh->GetColor();
-            if (c.a >= 1.0f) DrawMesh(kind, model, viewProjection, c);
-            else if (c.a > 0.0f) translucent.push_back({depthOf(model), 0, index, false, model, c, kind, nullptr});
+            if (c.a >= 1.0f)
+                DrawMesh(kind, model, viewProjection, c);
+            else if (c.a > 0.0f)
+                translucent.push_back({depthOf(model), 0, index, false, model, c, kind, nullptr});
             ++index;
         }
         for (SpriteRenderer* sprite : runtime.FindObjectsOfType<SpriteRenderer>()) {

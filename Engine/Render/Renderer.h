@@ -113,8 +113,8 @@ private:
     bool _ready = false;
 
     struct Uniforms {
-        int Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, LightDir = -1, LightColor = -1,
-            Sky = -1, Ground = -1, Ambient = -1, Wrap = -1, TwoSided = -1;
+        int Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, LightDir = -1, LightColor = -1, Sky = -1,
+            Ground = -1, Ambient = -1, Wrap = -1, TwoSided = -1;
     } _litU;
     struct SpriteUniforms {
         int Transform = -1, Tint = -1, UvRect = -1, Texture = -1;

@@ -1,9 +1,8 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
-
-#include <SDL2/SDL.h>
 
 #include "Engine/Input/Input.h"
 #include "Engine/Render/GameWindow.h"
@@ -20,10 +19,10 @@ TEST(GameWindowPoints, FlipTheHeightAndScaleToDrawablePixels) {
         Vec2 Window, WindowSize, Drawable, Expected;
     };
     const Case cases[] = {
-        {{0, 0}, {400, 300}, {400, 300}, {0, 300}},          // top-left corner
-        {{400, 300}, {400, 300}, {400, 300}, {400, 0}},      // bottom-right corner
+        {{0, 0}, {400, 300}, {400, 300}, {0, 300}},      // top-left corner
+        {{400, 300}, {400, 300}, {400, 300}, {400, 0}},  // bottom-right corner
         {{100.5f, 20.5f}, {400, 300}, {400, 300}, {100.5f, 279.5f}},
-        {{100, 20}, {400, 300}, {800, 600}, {200, 560}},     // two pixels per point
+        {{100, 20}, {400, 300}, {800, 600}, {200, 560}},  // two pixels per point
     };
     for (const Case& c : cases) {
         Vec2 p = GameWindow::ToScreenPoint(c.Window, c.WindowSize, c.Drawable);
@@ -51,8 +50,10 @@ struct GameWindowTest : ::testing::Test {
     }
     void TearDown() override {
         window.reset();
-        if (previousDriver) setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (previousDriver)
+            setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         Input::Instance().Reset();
         Screen::SetSize(720, 1280);
     }

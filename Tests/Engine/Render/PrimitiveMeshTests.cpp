@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 #include <string>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 #include "Engine/Render/PrimitiveMeshes.h"
 
@@ -60,8 +60,7 @@ TEST_P(PrimitiveMeshTest, TrianglesWindTowardsTheirOutwardNormals) {
         const auto& c = mesh.Vertices[mesh.Indices[t + 2]];
         Vec3 face = glm::cross(b.Position - a.Position, c.Position - a.Position);
         ASSERT_GT(glm::length(face), 0.0f) << "triangle " << t / 3 << " has no area";
-        for (const auto* v : {&a, &b, &c})
-            EXPECT_GT(glm::dot(face, v->Normal), 0.0f) << "triangle " << t / 3;
+        for (const auto* v : {&a, &b, &c}) EXPECT_GT(glm::dot(face, v->Normal), 0.0f) << "triangle " << t / 3;
         if (shape.Closed) {
             Vec3 centroid = (a.Position + b.Position + c.Position) / 3.0f;
             EXPECT_GT(glm::dot(face, centroid), 0.0f) << "triangle " << t / 3 << " faces inwards";

@@ -14,7 +14,8 @@ namespace {
 // What the lit shader gives a face with this normal: hemisphere ambient plus wrapped diffuse.
 Color Lit(const Color& c, const Vec3& normal) {
     Vec3 n = glm::normalize(normal);
-    Vec3 ambient = glm::mix(Renderer::GroundTint(), Renderer::SkyTint(), n.y * 0.5f + 0.5f) * Renderer::AmbientStrength();
+    Vec3 ambient =
+        glm::mix(Renderer::GroundTint(), Renderer::SkyTint(), n.y * 0.5f + 0.5f) * Renderer::AmbientStrength();
     float wrap = Renderer::LightWrap();
     float diffuse = Math::Clamp01((glm::dot(n, Renderer::LightDirection()) + wrap) / (1.0f + wrap));
     Vec3 light = ambient + Renderer::LightColor() * diffuse;
@@ -167,10 +168,22 @@ TEST_F(RendererTest, SpriteImagesKeepTheirOrientationUprightAndFlat) {
         Vec3 TopLeft, TopRight, BottomLeft, BottomRight;  // world points of the image's quarters
     };
     const Case cases[] = {
-        {"upright, seen from the front", false, {0, 0, -5}, {0, 0, 0},
-         {-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, -0.25f, 0}},
-        {"flat, seen from above", true, {0, 5, 0}, {90, 0, 0},
-         {-0.25f, 0, 0.25f}, {0.25f, 0, 0.25f}, {-0.25f, 0, -0.25f}, {0.25f, 0, -0.25f}},
+        {"upright, seen from the front",
+         false,
+         {0, 0, -5},
+         {0, 0, 0},
+         {-0.25f, 0.25f, 0},
+         {0.25f, 0.25f, 0},
+         {-0.25f, -0.25f, 0},
+         {0.25f, -0.25f, 0}},
+        {"flat, seen from above",
+         true,
+         {0, 5, 0},
+         {90, 0, 0},
+         {-0.25f, 0, 0.25f},
+         {0.25f, 0, 0.25f},
+         {-0.25f, 0, -0.25f},
+         {0.25f, 0, -0.25f}},
     };
     auto image = Quarters();
     SpriteRenderer* sprite = AddSprite("Picture", {0, 0, 0}, Color::White());
@@ -198,7 +211,7 @@ TEST_F(RendererTest, TintMultipliesTheImage) {
     sprite->SetSprite(AssetRef<Sprite>("Quarters", image));
     Image shot = Render();
     EXPECT_TRUE(ColorNear(shot.At(ScreenOf({0.25f, -0.25f, 0})), {0.5f, 1.0f, 0.25f, 1.0f}));  // white quarter
-    EXPECT_TRUE(ColorNear(shot.At(ScreenOf({-0.25f, 0.25f, 0})), {0.5f, 0, 0, 1}));           // red quarter
+    EXPECT_TRUE(ColorNear(shot.At(ScreenOf({-0.25f, 0.25f, 0})), {0.5f, 0, 0, 1}));            // red quarter
 }
 
 TEST_F(RendererTest, TranslucentSpritesBlendBackToFrontThenBySortingOrder) {

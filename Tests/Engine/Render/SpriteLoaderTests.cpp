@@ -28,8 +28,9 @@ TEST_F(SpriteLoaderTest, DecodesSpritesPngTopRowFirst) {
     picture.Height = 3;
     for (int y = 0; y < 3; ++y)  // bottom row first, each row a shade of its own
         for (int x = 0; x < 2; ++x)
-            picture.Rgba.insert(picture.Rgba.end(), {static_cast<std::uint8_t>(y * 100), static_cast<std::uint8_t>(x * 200),
-                                                      7, static_cast<std::uint8_t>(255 - y)});
+            picture.Rgba.insert(picture.Rgba.end(),
+                                {static_cast<std::uint8_t>(y * 100), static_cast<std::uint8_t>(x * 200), 7,
+                                 static_cast<std::uint8_t>(255 - y)});
     ASSERT_TRUE(WritePng(picture, root.Path() / "Sprites" / "Tile.png"));
 
     AssetRef<Sprite> sprite = assets->Get<Sprite>("Tile");
