@@ -1,5 +1,12 @@
 #include "Code/Statics/GridHelpers.h"
 
+#include <limits>
+
+#include "Code/ECS/Components/Puzzle/CellComponent.h"
+#include "Code/ECS/Components/Puzzle/GridComponent.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Ecs/Pool.h"
+
 #include <climits>
 #include <cmath>
 
@@ -40,4 +47,24 @@ int GridHelpers::GetCellEntityFromWorldPos(const Engine::Vec3& worldPos, int wid
     // A board whose array is shorter than its size has no entity for the missing cells.
     if (index >= static_cast<long long>(cellEntities.size())) return -1;
     return cellEntities[static_cast<std::size_t>(index)];
+}
+
+bool GridHelpers::NearestCellWithView(const Engine::Vec3& worldPos, const GridComponent& grid,
+                                      Engine::Ecs::Pool<CellComponent>& cells, int& cellEntity) {
+    cellEntity = -1;
+    if (!grid.CellEntities) return false;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int e : *grid.CellEntities) {
+        if (e == -1 || !cells.Has(e)) continue;
+        const Engine::SceneObject* view = cells.Get(e).View.Get();
+        if (!view) continue;
+        const Engine::Vec3 d = view->GetTransform().Position() - worldPos;
+        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+        // The first cell with a view always counts, so even an overflowing distance snaps somewhere.
+        if (cellEntity == -1 || distance < bestDistance) {
+            bestDistance = distance;
+            cellEntity = e;
+        }
+    }
+    return cellEntity != -1;
 }

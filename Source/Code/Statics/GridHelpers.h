@@ -4,6 +4,13 @@
 #include "Code/Configs/GridCell.h"
 #include "Engine/Core/MathUtil.h"
 
+struct CellComponent;
+struct GridComponent;
+namespace Engine::Ecs {
+template <class T>
+class Pool;
+}
+
 // World-to-cell conversions for a width x height board of square cells centred
 // on the world origin in the X/Z plane. Heights are ignored.
 class GridHelpers {
@@ -20,4 +27,9 @@ public:
     // The cell under the point: the nearest cell coordinates, halfway values going
     // to the even one. May lie outside the board.
     static GridCell WorldToCell(const Engine::Vec3& worldPos, int width, int height, float cellSize);
+
+    // The cell entity whose view lies nearest to the point (the first such cell
+    // on a tie); false when no cell of the grid has a view.
+    static bool NearestCellWithView(const Engine::Vec3& worldPos, const GridComponent& grid,
+                                    Engine::Ecs::Pool<CellComponent>& cells, int& cellEntity);
 };

@@ -1,5 +1,7 @@
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 
+#include "Code/Statics/GridHelpers.h"
+
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -120,27 +122,10 @@ int ObjectMoveSystem::FindEntityByBehaviour(Engine::Ecs::World& world, const Pla
 
 bool ObjectMoveSystem::TrySnapToCell(const Engine::Vec3& worldPosition, const GridComponent& grid,
                                      Engine::Ecs::Pool<CellComponent>& cells, int& cellEntity) {
-    cellEntity = -1;
-    if (!grid.CellEntities) return false;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int e : *grid.CellEntities) {
-        if (e == -1 || !cells.Has(e)) continue;
-        const Engine::SceneObject* view = cells.Get(e).View.Get();
-        if (!view) continue;
-        const Engine::Vec3 d = view->GetTransform().Position() - worldPosition;
-        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-        // The first cell with a view always counts, so even an overflowing distance snaps somewhere.
-        if (cellEntity == -1 || distance < bestDistance) {
-            bestDistance = distance;
-            cellEntity = e;
-        }
-    }
-    return cellEntity != -1;
+    return GridHelpers::NearestCellWithView(worldPosition, grid, cells, cellEntity);
 }
 
 Engine::Vec3 ObjectMoveSystem::CellCenterWorld(const GridCell& cell, const GridComponent& grid,
                                                const GridConfig& config) {
-    const float s = config.CellSize();
-    return {s * static_cast<float>(cell.X) - s * static_cast<float>(grid.Width - 1) * 0.5f, 0.0f,
-            s * static_cast<float>(cell.Y) - s * static_cast<float>(grid.Height - 1) * 0.5f};
+    return GridHelpers::GetWorldPosFromGridCoords(cell, grid.Width, grid.Height, config.CellSize());
 }

@@ -1,5 +1,7 @@
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
 
+#include "Code/Statics/GridHelpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -298,29 +300,12 @@ int ObjectPlacementSystem::ResolveNewNodeEntity(const SnapshotData& before, int 
 
 bool ObjectPlacementSystem::TrySnapToCell(const Engine::Vec3& worldPosition, const GridComponent& grid,
                                           int& cellEntity) {
-    cellEntity = -1;
-    if (!grid.CellEntities) return false;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int e : *grid.CellEntities) {
-        if (e == -1 || !_cellPool->Has(e)) continue;
-        const Engine::SceneObject* view = _cellPool->Get(e).View.Get();
-        if (!view) continue;
-        const Engine::Vec3 d = view->GetTransform().Position() - worldPosition;
-        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-        // The first cell with a view always counts, so even an overflowing distance snaps somewhere.
-        if (cellEntity == -1 || distance < bestDistance) {
-            bestDistance = distance;
-            cellEntity = e;
-        }
-    }
-    return cellEntity != -1;
+    return GridHelpers::NearestCellWithView(worldPosition, grid, *_cellPool, cellEntity);
 }
 
 Engine::Vec3 ObjectPlacementSystem::CellCenterWorld(const GridCell& cell, const GridComponent& grid,
                                                     const GridConfig& config) {
-    const float s = config.CellSize();
-    return {s * static_cast<float>(cell.X) - s * static_cast<float>(grid.Width - 1) * 0.5f, 0.0f,
-            s * static_cast<float>(cell.Y) - s * static_cast<float>(grid.Height - 1) * 0.5f};
+    return GridHelpers::GetWorldPosFromGridCoords(cell, grid.Width, grid.Height, config.CellSize());
 }
 
 void ObjectPlacementSystem::Reject(const PlaceRequest& request) {
