@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Engine::FileLogSink> fileSink;
     if (!logFile.empty()) {
+        std::error_code ignored;
+        auto folder = std::filesystem::path(logFile).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
         fileSink = std::make_unique<Engine::FileLogSink>(logFile);
         if (!fileSink->IsOpen()) {
             std::fprintf(stderr, "--log: cannot write %s\n", logFile.c_str());
