@@ -32,23 +32,23 @@ std::string Group(const std::string& digits) {
 }
 
 // Custom numeric format such as "0.0", "0.##", "#0.00", "0".
-std::string FormatCustom(double value, std::string_view spec) {
-    auto dot = spec.find('.');
-    std::string_view intSpec = dot == std::string_view::npos ? spec : spec.substr(0, dot);
-    std::string_view fracSpec = dot == std::string_view::npos ? std::string_view{} : spec.substr(dot + 1);
+std::string FormatCustom(double value, std::string_view layout) {
+    auto dot = layout.find('.');
+    std::string_view intLayout = dot == std::string_view::npos ? layout : layout.substr(0, dot);
+    std::string_view fracLayout = dot == std::string_view::npos ? std::string_view{} : layout.substr(dot + 1);
     // required: digits up to the last '0'; total: every '0' or '#' place.
     int total = 0;
     int required = 0;
-    for (char c : fracSpec) {
+    for (char c : fracLayout) {
         if (c == '0' || c == '#') {
             ++total;
             if (c == '0') required = total;
         }
     }
     int minInt = 0;
-    for (char c : intSpec)
+    for (char c : intLayout)
         if (c == '0') ++minInt;
-    bool grouping = intSpec.find(',') != std::string_view::npos;
+    bool grouping = intLayout.find(',') != std::string_view::npos;
 
     // Custom formats round half away from zero on the decimal value.
     double scale = std::pow(10.0, total);
@@ -104,17 +104,17 @@ double RoundHalfEven(double value, int decimals) {
 
 std::string ToPlainInt(long long value) { return fmt::format("{}", value); }
 
-std::string FormatNumber(double value, std::string_view spec, bool isFloat) {
-    if (spec.empty()) return FormatStandardFloat(value, isFloat);
-    char kind = spec[0];
+std::string FormatNumber(double value, std::string_view layout, bool isFloat) {
+    if (layout.empty()) return FormatStandardFloat(value, isFloat);
+    char kind = layout[0];
     bool standard = (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n' || kind == 'D' || kind == 'd' ||
                      kind == 'P' || kind == 'p' || kind == 'G' || kind == 'g');
     if (standard) {
-        for (std::size_t i = 1; i < spec.size(); ++i)
-            if (spec[i] < '0' || spec[i] > '9') standard = false;
+        for (std::size_t i = 1; i < layout.size(); ++i)
+            if (layout[i] < '0' || layout[i] > '9') standard = false;
     }
-    if (!standard) return FormatCustom(value, spec);
-    int precision = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+    if (!standard) return FormatCustom(value, layout);
+    int precision = layout.size() > 1 ? std::atoi(std::string(layout.substr(1)).c_str()) : -1;
     switch (kind) {
         case 'F':
         case 'f': return fmt::format("{:.{}f}", value, precision < 0 ? 2 : precision);
@@ -158,10 +158,10 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
             break;
         }
         std::string_view body = pattern.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view layout;
         auto colon = body.find(':');
         if (colon != std::string_view::npos) {
-            spec = body.substr(colon + 1);
+            layout = body.substr(colon + 1);
             body = body.substr(0, colon);
         }
         int width = 0;
@@ -184,10 +184,10 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
             case FormatArg::Kind::Bool: text = arg.Int ? "True" : "False"; break;
             case FormatArg::Kind::String: text = arg.Text; break;
             case FormatArg::Kind::Int:
-                text = spec.empty() ? fmt::format("{}", arg.Int) : FormatNumber(static_cast<double>(arg.Int), spec);
+                text = layout.empty() ? fmt::format("{}", arg.Int) : FormatNumber(static_cast<double>(arg.Int), layout);
                 break;
-            case FormatArg::Kind::Float: text = FormatNumber(arg.Real, spec, true); break;
-            case FormatArg::Kind::Double: text = FormatNumber(arg.Real, spec, false); break;
+            case FormatArg::Kind::Float: text = FormatNumber(arg.Real, layout, true); break;
+            case FormatArg::Kind::Double: text = FormatNumber(arg.Real, layout, false); break;
         }
         int pad = std::abs(width) - static_cast<int>(text.size());
         if (pad > 0) {

@@ -36,8 +36,8 @@ std::string Format(std::string_view pattern, Args&&... args) {
     return FormatArgs(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
 }
 
-// Formats one number the way the placeholder "{0:spec}" would.
-std::string FormatNumber(double value, std::string_view spec, bool isFloat = false);
+// Formats one number the way the placeholder "{0:format}" would.
+std::string FormatNumber(double value, std::string_view layout, bool isFloat = false);
 
 // Plain decimal text of an integer: a minus sign when negative, no grouping.
 std::string ToPlainInt(long long value);
