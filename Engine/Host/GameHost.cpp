@@ -28,6 +28,7 @@
 #include "Engine/Render/RenderRegistration.h"
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Engine/Tween/TweenManager.h"
+#include "Engine/UI/EventSystem.h"
 
 namespace Engine {
 
@@ -45,6 +46,9 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     _runtime = std::make_unique<Runtime>();
     Input::Instance().Reset();
     _runtime->AddStageHook(FrameStage::Input, [] { Input::Instance().BeginFrame(); });
+    // User-interface events read the pointer state the hook above has just made.
+    _uiEvents = std::make_unique<EventSystem>();
+    _uiEvents->Attach(*_runtime);
 
     _tasks = std::make_unique<TaskScheduler>();
     _tasks->MakeCurrent();
@@ -101,6 +105,7 @@ GameHost::~GameHost() {
     _tasks.reset();
     _tweens.reset();
     _physics.reset();
+    _uiEvents.reset();
     _project.reset();
     _runtime.reset();
     _templates.reset();

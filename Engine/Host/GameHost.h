@@ -26,6 +26,7 @@ class InputScript;
 class IAudioBackend;
 class RecordingHaptics;
 class IFrameRenderer;
+class EventSystem;
 
 struct HostOptions {
     std::filesystem::path AssetsDir;  // empty: the source tree's Assets/
@@ -77,6 +78,7 @@ public:
     IUrlOpener& UrlOpener() { return *_urlOpener; }
     IAudioBackend& Audio() { return *_audio; }
     RecordingHaptics& Haptics() { return *_haptics; }
+    EventSystem& UiEvents() { return *_uiEvents; }
     const HostOptions& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<IAudioBackend> _audio;
     std::unique_ptr<RecordingHaptics> _haptics;
     std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<EventSystem> _uiEvents;
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<PhysicsWorld> _physics;

@@ -1,0 +1,165 @@
+#include "Engine/UI/EventSystem.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Graphic.h"
+#include "Engine/UI/IBeginDragHandler.h"
+#include "Engine/UI/IDragHandler.h"
+#include "Engine/UI/IEndDragHandler.h"
+#include "Engine/UI/IPointerClickHandler.h"
+#include "Engine/UI/IPointerDownHandler.h"
+#include "Engine/UI/IPointerUpHandler.h"
+
+namespace Engine {
+
+namespace {
+EventSystem* g_current = nullptr;
+
+template <class H>
+H* HandlerOn(SceneObject& object) {
+    for (auto& c : object.Components()) {
+        auto* h = dynamic_cast<H*>(c.get());
+        if (!h) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsActiveAndEnabled()) continue;
+        return h;
+    }
+    return nullptr;
+}
+
+// The nearest object from `start` upwards with an active handler of type H.
+template <class H>
+SceneObject* FindHandlerObject(SceneObject* start) {
+    for (SceneObject* o = start; o; o = o->Parent())
+        if (HandlerOn<H>(*o)) return o;
+    return nullptr;
+}
+
+// Looks the handler up again at call time: the object may have been destroyed or
+// its behaviour disabled by an earlier handler.
+template <class H, class F>
+void Call(const Ref<SceneObject>& target, F&& fn) {
+    if (SceneObject* o = target.Get())
+        if (H* h = HandlerOn<H>(*o)) fn(*h);
+}
+}  // namespace
+
+EventSystem::~EventSystem() { Detach(); }
+
+void EventSystem::Attach(Runtime& runtime) {
+    Detach();
+    _runtime = &runtime;
+    _hook = runtime.AddStageHook(FrameStage::Input, [this] { Process(Input::Instance().FrameEvents()); });
+    g_current = this;
+}
+
+void EventSystem::Detach() {
+    if (_runtime) _runtime->RemoveStageHook(FrameStage::Input, _hook);
+    _runtime = nullptr;
+    _hook = {};
+    if (g_current == this) g_current = nullptr;
+}
+
+EventSystem* EventSystem::Current() { return g_current; }
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
+    Runtime* runtime = _runtime ? _runtime : Runtime::Current();
+    if (!runtime) return {};
+    struct Candidate {
+        Graphic* G;
+        bool Overlay;
+        int SortOrder;
+    };
+    std::vector<Candidate> hits;
+    for (Graphic* g : runtime->FindObjectsOfType<Graphic>()) {
+        if (!g->HitTest(screen)) continue;
+        const Canvas* root = g->GetCanvas()->RootCanvas();
+        hits.push_back({g, root->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay, root->SortOrder()});
+    }
+    // Hierarchy order is draw order within one sort order; stable keeps it.
+    std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.Overlay != b.Overlay) return !a.Overlay;
+        return a.SortOrder < b.SortOrder;
+    });
+    std::vector<Graphic*> out;
+    out.reserve(hits.size());
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) out.push_back(it->G);
+    return out;
+}
+
+Graphic* EventSystem::RaycastTopmost(Vec2 screen) const {
+    auto all = RaycastAll(screen);
+    return all.empty() ? nullptr : all.front();
+}
+
+SceneObject* EventSystem::HitObject(Vec2 p) const {
+    Graphic* g = RaycastTopmost(p);
+    return g ? &g->Owner() : nullptr;
+}
+
+void EventSystem::Process(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        switch (e.Type) {
+            case InputEvent::Kind::PointerDown:
+                // A press without a release in between: finish the old one where it was.
+                if (_pressed) Release(_data.Position);
+                Press(e.Position);
+                break;
+            case InputEvent::Kind::PointerMove:
+                if (_pressed) Move(e.Position);
+                break;
+            case InputEvent::Kind::PointerUp:
+                if (_pressed) {
+                    if (e.Position != _data.Position) Move(e.Position);
+                    Release(e.Position);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void EventSystem::Press(Vec2 p) {
+    SceneObject* hit = HitObject(p);
+    _pressed = true;
+    _data = PointerEventData{};
+    _data.Position = p;
+    _data.PressPosition = p;
+    _data.Hit = hit;
+    _data.PointerPress = FindHandlerObject<IPointerClickHandler>(hit);
+    _data.PointerDrag = FindHandlerObject<IDragHandler>(hit);
+    _downTarget = FindHandlerObject<IPointerDownHandler>(hit);
+    Call<IPointerDownHandler>(_downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+}
+
+void EventSystem::Move(Vec2 p) {
+    _data.Delta = p - _data.Position;
+    _data.Position = p;
+    _data.Hit = HitObject(p);
+    if (!_data.Dragging && _data.PointerDrag && glm::length(p - _data.PressPosition) >= _dragThreshold) {
+        _data.Dragging = true;
+        Call<IBeginDragHandler>(_data.PointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
+    }
+    if (_data.Dragging) Call<IDragHandler>(_data.PointerDrag, [&](IDragHandler& h) { h.OnDrag(_data); });
+}
+
+void EventSystem::Release(Vec2 p) {
+    _data.Position = p;
+    _data.Delta = Vec2(0.0f);
+    SceneObject* hit = HitObject(p);
+    _data.Hit = hit;
+    Call<IPointerUpHandler>(_downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
+    if (_data.Dragging) {
+        Call<IEndDragHandler>(_data.PointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(_data); });
+    } else if (_data.PointerPress && FindHandlerObject<IPointerClickHandler>(hit) == _data.PointerPress.Get()) {
+        Call<IPointerClickHandler>(_data.PointerPress, [&](IPointerClickHandler& h) { h.OnPointerClick(_data); });
+    }
+    _pressed = false;
+    _data.Dragging = false;
+    _downTarget.Reset();
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/MathUtil.h"
+
+namespace Engine {
+
+class Canvas;
+class RectTransform;
+
+// Something drawn on a canvas: a coloured rectangle at its object's rectangle
+// transform. Graphics marked as raycast targets are what the pointer hits.
+class Graphic : public Behaviour {
+public:
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool v) { _raycastTarget = v; }
+
+    // Null when the object has no rectangle transform.
+    RectTransform* GetRectTransform() const;
+    // The nearest canvas on the object or a parent; null when outside every canvas.
+    Canvas* GetCanvas() const;
+    // Whether a screen point hits this graphic: active, enabled, a raycast target,
+    // inside a canvas, not under a group that lets raycasts through, and inside
+    // the rectangle.
+    virtual bool HitTest(Vec2 screen) const;
+    // The colour with the alpha of the canvas groups above folded in.
+    Color DrawColor() const;
+
+protected:
+    void DescribeGraphic(Fields& f) { f("_color", _color)("_raycastTarget", _raycastTarget); }
+
+private:
+    Color _color = Color::White();
+    bool _raycastTarget = true;
+};
+
+}  // namespace Engine

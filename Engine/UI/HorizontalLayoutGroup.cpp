@@ -1,0 +1,52 @@
+#include "Engine/UI/HorizontalLayoutGroup.h"
+
+#include <vector>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/UI/LayoutElement.h"
+#include "Engine/UI/RectTransform.h"
+
+namespace Engine {
+
+void HorizontalLayoutGroup::ApplyLayout() {
+    auto* self = dynamic_cast<RectTransform*>(&Owner().GetTransform());
+    if (!self) return;
+    struct Item {
+        RectTransform* Rt;
+        Vec2 Size;
+    };
+    std::vector<Item> items;
+    for (auto& child : Owner().Children()) {
+        if (!child->ActiveSelf()) continue;
+        auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
+        if (!rt) continue;
+        Vec2 size = rt->Size();
+        if (auto* le = child->GetComponent<LayoutElement>(); le && le->Enabled()) {
+            if (le->IgnoreLayout()) continue;
+            if (le->PreferredWidth() >= 0.0f) size.x = le->PreferredWidth();
+            if (le->PreferredHeight() >= 0.0f) size.y = le->PreferredHeight();
+        }
+        items.push_back({rt, size});
+    }
+    if (items.empty()) return;
+
+    Rect area = self->CanvasRect();
+    float innerWidth = area.Width - static_cast<float>(_padding.Left + _padding.Right);
+    float innerHeight = area.Height - static_cast<float>(_padding.Top + _padding.Bottom);
+    float rowWidth = _spacing * static_cast<float>(items.size() - 1);
+    for (auto& item : items) rowWidth += item.Size.x;
+    Vec2 align = AlignmentFraction(_childAlignment);
+
+    // Positions relative to the group's lower-left corner, where the children are anchored.
+    float x = static_cast<float>(_padding.Left) + (innerWidth - rowWidth) * align.x;
+    for (auto& item : items) {
+        float y = static_cast<float>(_padding.Bottom) + (innerHeight - item.Size.y) * align.y;
+        Vec2 pivot = item.Rt->Pivot();
+        item.Rt->SetAnchors(Vec2(0.0f), Vec2(0.0f));
+        item.Rt->SetSizeDelta(item.Size);
+        item.Rt->SetAnchoredPosition(Vec2(x, y) + item.Size * pivot);
+        x += item.Size.x + _spacing;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <optional>
+
+#include "Engine/Core/Transform.h"
+#include "Engine/UI/Rect.h"
+
+namespace Engine {
+
+class Canvas;
+
+// The transform of a user-interface object: a rectangle placed relative to the
+// parent's rectangle. Anchors and pivot are fractions (0..1) of the parent's
+// rectangle and of this one; the anchored position is the pivot's offset in
+// pixels from the anchor reference point (the anchors' corners blended by the
+// pivot); the size delta is how much bigger than the anchors' span this one is.
+// Rotation and scale of the transform do not affect the rectangle.
+class RectTransform : public Transform {
+    ENGINE_COMPONENT(RectTransform)
+public:
+    void Describe(Fields& f) override;
+
+    Vec2 AnchorMin() const { return _anchorMin; }
+    Vec2 AnchorMax() const { return _anchorMax; }
+    Vec2 Pivot() const { return _pivot; }
+    Vec2 AnchoredPosition() const { return _anchoredPosition; }
+    Vec2 SizeDelta() const { return _sizeDelta; }
+    void SetAnchorMin(Vec2 v) { _anchorMin = v; }
+    void SetAnchorMax(Vec2 v) { _anchorMax = v; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+    }
+    void SetPivot(Vec2 v) { _pivot = v; }
+    void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
+    void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
+
+    // The rectangle this one is laid out in: the parent's rectangle, or the whole
+    // screen for a root or for an object whose parent has no rectangle transform.
+    Rect ParentRect() const;
+    // The computed rectangle in its canvas's space: screen pixels (origin
+    // bottom-left) on a screen-space canvas or outside every canvas, the panel's
+    // local plane on a world-space canvas.
+    Rect CanvasRect() const;
+    // The computed rectangle relative to the pivot (its lower-left corner is -pivot * size).
+    Rect LocalRect() const;
+    Vec2 Size() const { return CanvasRect().Size(); }
+    // The root canvas above (or on) this object; null outside every canvas.
+    Canvas* GetCanvas() const;
+    // A screen point in this rectangle's canvas space (see Canvas::ScreenToCanvasPoint).
+    std::optional<Vec2> ScreenToCanvasPoint(Vec2 screen) const;
+    bool ContainsScreenPoint(Vec2 screen) const;
+    // A screen point relative to this rectangle's pivot, in canvas units.
+    std::optional<Vec2> ScreenToLocalPoint(Vec2 screen) const;
+    // Where the screen point meets this rectangle's canvas in the world (see
+    // Canvas::ScreenToWorldPoint); none when a world-space canvas's plane is missed.
+    std::optional<Vec3> ScreenPointToWorldPointInRectangle(Vec2 screen) const;
+
+    void CopyPoseFrom(const Transform& other) override;
+
+private:
+    Vec2 _anchorMin{0.5f, 0.5f};
+    Vec2 _anchorMax{0.5f, 0.5f};
+    Vec2 _pivot{0.5f, 0.5f};
+    Vec2 _anchoredPosition{0.0f, 0.0f};
+    Vec2 _sizeDelta{100.0f, 100.0f};
+};
+
+}  // namespace Engine

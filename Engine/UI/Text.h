@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "Engine/UI/AlignmentAnchor.h"
+#include "Engine/UI/Graphic.h"
+
+namespace Engine {
+
+// A text label in its rectangle, with a font size in pixels and an alignment.
+class Text : public Graphic {
+    ENGINE_COMPONENT(Text)
+public:
+    void Describe(Fields& f) override {
+        DescribeGraphic(f);
+        f("_text", _text)("_fontSize", _fontSize)("_alignment", _alignment);
+    }
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    int FontSize() const { return _fontSize; }
+    void SetFontSize(int size) { _fontSize = size > 0 ? size : 1; }
+    AlignmentAnchor Alignment() const { return _alignment; }
+    void SetAlignment(AlignmentAnchor a) { _alignment = a; }
+
+private:
+    std::string _text;
+    int _fontSize = 14;
+    AlignmentAnchor _alignment = AlignmentAnchor::UpperLeft;
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Engine/Core/Event.h"
+#include "Engine/Core/MathUtil.h"
+#include "Engine/UI/Rect.h"
+
+namespace Engine {
+
+class Canvas;
+class FontAtlas;
+class Renderer;
+class Runtime;
+class Sprite;
+
+// Draws the canvases of a runtime through the renderer's overlay passes: the
+// screen-space ones (overlay and camera canvases alike, in pixels) in the Screen
+// pass, world-space panels in the World pass with the scene's depth. Within a
+// pass: canvases by sort order, then hierarchy order (parents first, later
+// siblings over earlier ones). Images draw their sprite (or a plain rectangle)
+// tinted by their colour and the canvas groups' alpha, clipped by masks; text
+// labels draw through the font atlas, aligned in their rectangle, one line per
+// '\n'. A radial fill draws the whole image while any of it is filled.
+class UiRenderer {
+public:
+    struct DrawItem {
+        Rect Area;  // canvas space: screen pixels, or a world-space panel's local plane
+        Color Tint;
+        std::shared_ptr<const Sprite> Texture;
+        Vec4 Uv{0, 0, 1, 1};
+        const Canvas* Source = nullptr;  // the root canvas
+    };
+
+    UiRenderer(Runtime& runtime, std::shared_ptr<FontAtlas> font);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Attach(Renderer& renderer);
+    void Detach();
+
+    // What the next Screen pass will draw, in order.
+    std::vector<DrawItem> BuildDrawList() const { return Build(false); }
+    // What the next World pass will draw, in order.
+    std::vector<DrawItem> BuildWorldDrawList() const { return Build(true); }
+
+private:
+    std::vector<DrawItem> Build(bool worldSpace) const;
+
+    Runtime& _runtime;
+    std::shared_ptr<FontAtlas> _font;
+    Renderer* _renderer = nullptr;
+    EventHandle _screenOverlay;
+    EventHandle _worldOverlay;
+};
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Engine/UI/HorizontalLayoutGroup.h"
+#include "Engine/UI/LayoutElement.h"
+#include "Tests/Engine/UI/UiTestScene.h"
+
+using namespace Engine;
+using UiTest::RectSetup;
+
+namespace {
+
+TEST(HorizontalLayoutGroup, PlacesChildrenInARow) {
+    struct Case {
+        const char* Label;
+        RectOffset Padding;
+        float Spacing;
+        AlignmentAnchor Alignment;
+        std::vector<Rect> Expected;  // screen rectangles of the three children
+    } cases[] = {
+        // Group: 400 x 100 at (100, 100). Children 50x20, 80x40, 30x100 (pivots vary).
+        {"upper left, no padding",
+         {},
+         0,
+         AlignmentAnchor::UpperLeft,
+         {{100, 180, 50, 20}, {150, 160, 80, 40}, {230, 100, 30, 100}}},
+        {"upper left, padding and spacing",
+         {10, 0, 5, 0},
+         4,
+         AlignmentAnchor::UpperLeft,
+         {{110, 175, 50, 20}, {164, 155, 80, 40}, {248, 95, 30, 100}}},
+        {"middle center",
+         {},
+         10,
+         AlignmentAnchor::MiddleCenter,
+         {{210, 140, 50, 20}, {270, 130, 80, 40}, {360, 100, 30, 100}}},
+        {"lower right with padding",
+         {0, 20, 0, 10},
+         0,
+         AlignmentAnchor::LowerRight,
+         {{320, 110, 50, 20}, {370, 110, 80, 40}, {450, 110, 30, 100}}},
+    };
+    for (const auto& c : cases) {
+        UiTest::UiScene ui;
+        auto* group = ui.Make(ui.CanvasObject, "Row", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 100}});
+        std::vector<SceneObject*> kids{
+            ui.Make(group, "A", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {77, 77}, {50, 20}}),
+            ui.Make(group, "B", {{1, 1}, {1, 1}, {0, 1}, {0, 0}, {80, 40}}),
+            ui.Make(group, "C", {{0, 0}, {0, 0}, {0.2f, 0.7f}, {0, 0}, {30, 100}}),
+        };
+        auto* layout = group->AddComponent<HorizontalLayoutGroup>();
+        layout->SetPadding(c.Padding);
+        layout->SetSpacing(c.Spacing);
+        layout->SetChildAlignment(c.Alignment);
+        layout->ApplyLayout();
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            Rect r = UiTest::UiScene::Rt(kids[i]).CanvasRect();
+            EXPECT_FLOAT_EQ(r.X, c.Expected[i].X) << c.Label << " child " << i;
+            EXPECT_FLOAT_EQ(r.Y, c.Expected[i].Y) << c.Label << " child " << i;
+            EXPECT_FLOAT_EQ(r.Width, c.Expected[i].Width) << c.Label << " child " << i;
+            EXPECT_FLOAT_EQ(r.Height, c.Expected[i].Height) << c.Label << " child " << i;
+        }
+    }
+}
+
+TEST(HorizontalLayoutGroup, HonoursLayoutElementsAndSkipsInactiveOrIgnoredChildren) {
+    UiTest::UiScene ui;
+    auto* group = ui.Make(ui.CanvasObject, "Row", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
+    auto* a = ui.Make(group, "A", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+    auto* hidden = ui.Make(group, "Hidden", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {40, 10}});
+    auto* floating = ui.Make(group, "Floating", {{0, 0}, {0, 0}, {0, 0}, {200, 30}, {40, 10}});
+    auto* b = ui.Make(group, "B", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+    auto* sized = a->AddComponent<LayoutElement>();
+    sized->SetPreferredWidth(60);
+    sized->SetPreferredHeight(25);
+    hidden->SetActive(false);
+    floating->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    auto* layout = group->AddComponent<HorizontalLayoutGroup>();  // lays out on enable
+    layout->SetSpacing(5);
+    layout->SetChildAlignment(AlignmentAnchor::LowerLeft);
+    layout->ApplyLayout();
+
+    EXPECT_EQ(UiTest::UiScene::Rt(a).CanvasRect(), (Rect{0, 0, 60, 25}));
+    EXPECT_EQ(UiTest::UiScene::Rt(b).CanvasRect(), (Rect{65, 0, 10, 10}));
+    EXPECT_EQ(UiTest::UiScene::Rt(floating).CanvasRect(), (Rect{200, 30, 40, 10})) << "ignored: left where it was";
+
+    // The row follows changes at the frame's late update.
+    sized->SetPreferredWidth(100);
+    ui.Host->Step();
+    EXPECT_EQ(UiTest::UiScene::Rt(b).CanvasRect(), (Rect{105, 0, 10, 10}));
+}
+
+}  // namespace

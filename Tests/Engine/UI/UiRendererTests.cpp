@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Engine/Cameras/Camera.h"
+#include "Engine/Render/OffscreenRenderer.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/FontAtlas.h"
+#include "Engine/UI/Text.h"
+#include "Engine/UI/UiImage.h"
+#include "Engine/UI/UiMask.h"
+#include "Engine/UI/UiRenderer.h"
+#include "Tests/Engine/UI/UiTestScene.h"
+
+using namespace Engine;
+using UiTest::RectSetup;
+
+namespace {
+
+std::shared_ptr<FontAtlas> DefaultFont() {
+    std::string error;
+    auto font = FontAtlas::Load(FontAtlas::DefaultFontPath(), error);
+    EXPECT_NE(font, nullptr) << error;
+    return font;
+}
+
+RectSetup At(Vec2 min, Vec2 size) { return {{0, 0}, {0, 0}, {0, 0}, min, size}; }
+
+TEST(FontAtlas, LaysOutGlyphsOnTheBaselineAndScalesWithTheSize) {
+    auto font = DefaultFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->AtlasSprite()->Width(), 0);
+    EXPECT_FLOAT_EQ(font->LineWidth("ab", 20), font->LineWidth("a", 20) + font->LineWidth("b", 20));
+    EXPECT_NEAR(font->LineWidth("Play", 40), 2 * font->LineWidth("Play", 20), 1e-3f);
+    EXPECT_FLOAT_EQ(font->LineWidth("a\xC3\xA9", 20), font->LineWidth("a", 20)) << "bytes outside ASCII are skipped";
+
+    auto quads = font->LayoutLine("Ty", 32, {10, 100});
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].Min.y, 100, 1.5f) << "a capital sits on the baseline";
+    EXPECT_GT(quads[0].Max.y, 120) << "and rises above it";
+    EXPECT_LT(quads[1].Min.y, 95) << "a descender goes below it";
+    EXPECT_LT(quads[0].Max.x, quads[1].Max.x);
+    EXPECT_TRUE(font->LayoutLine(" ", 32, {0, 0}).empty()) << "a space advances without a quad";
+
+    std::string error;
+    EXPECT_EQ(FontAtlas::Load("/nonexistent/font.ttf", error), nullptr);
+    EXPECT_EQ(error, "cannot read font '/nonexistent/font.ttf'");
+}
+
+TEST(UiRenderer, DrawsCanvasesBySortOrderWithAlphaAndMasks) {
+    UiTest::UiScene ui;
+    auto* top = ui.MakeCanvas("Top", 2);
+    auto* topImage = ui.Make(top, "TopImage", At({0, 0}, {10, 10}))->AddComponent<UiImage>();
+    topImage->SetColor({0, 0, 1, 1});
+    auto* panel = ui.Make(ui.CanvasObject, "Panel", At({100, 100}, {100, 100}));
+    panel->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
+    panel->AddComponent<UiMask>();
+    panel->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    // Half of this child sticks out to the right of the panel.
+    ui.Make(panel, "Wide", At({50, 0}, {100, 20}))->AddComponent<UiImage>()->SetColor({0, 1, 0, 1});
+    auto* empty = ui.Make(panel, "Empty", At({0, 0}, {10, 10}))->AddComponent<UiImage>();
+    empty->SetFillMethod(FillMethod::Radial360);
+    empty->SetFillAmount(0);
+    ui.Make(panel, "Invisible", At({0, 0}, {10, 10}))->AddComponent<UiImage>()->SetColor({1, 1, 1, 0});
+
+    UiRenderer renderer(ui.Host->GetRuntime(), nullptr);
+    auto items = renderer.BuildDrawList();
+    ASSERT_EQ(items.size(), 3u) << "empty fills and clear colours draw nothing";
+    EXPECT_EQ(items[0].Area, (Rect{100, 100, 100, 100}));
+    EXPECT_FLOAT_EQ(items[0].Tint.a, 0.5f);
+    EXPECT_EQ(items[1].Area, (Rect{150, 100, 50, 20})) << "clipped to the mask";
+    EXPECT_EQ(items[1].Uv, Vec4(0, 0, 0.5f, 1));
+    EXPECT_EQ(items[2].Tint, (Color{0, 0, 1, 1})) << "the higher sort order comes last";
+}
+
+TEST(UiRenderer, AlignsTextInItsRectangle) {
+    UiTest::UiScene ui;
+    auto font = DefaultFont();
+    ASSERT_NE(font, nullptr);
+    auto* text = ui.Make(ui.CanvasObject, "Label", At({100, 100}, {300, 100}))->AddComponent<Text>();
+    text->SetText("Go");
+    text->SetFontSize(30);
+    UiRenderer renderer(ui.Host->GetRuntime(), font);
+    struct Case {
+        AlignmentAnchor Anchor;
+        float Left, Top;  // where the line's box starts
+    } cases[] = {
+        {AlignmentAnchor::UpperLeft, 100, 200},
+        {AlignmentAnchor::MiddleCenter, 100 + (300 - font->LineWidth("Go", 30)) / 2, 150 + font->LineHeight(30) / 2},
+        {AlignmentAnchor::LowerRight, 400 - font->LineWidth("Go", 30), 100 + font->LineHeight(30)},
+    };
+    for (const auto& c : cases) {
+        text->SetAlignment(c.Anchor);
+        auto items = renderer.BuildDrawList();
+        auto expected = font->LayoutLine("Go", 30, {c.Left, c.Top - font->Ascent(30)});
+        ASSERT_EQ(items.size(), expected.size()) << static_cast<int>(c.Anchor);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i].Area.X, expected[i].Min.x, 1e-3f) << static_cast<int>(c.Anchor);
+            EXPECT_NEAR(items[i].Area.Y, expected[i].Min.y, 1e-3f) << static_cast<int>(c.Anchor);
+            EXPECT_EQ(items[i].Texture, font->AtlasSprite());
+        }
+    }
+}
+
+TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
+    UiTest::UiScene ui;
+    std::string error;
+    auto offscreen = OffscreenRenderer::Create(200, 100, error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    auto font = DefaultFont();
+    ASSERT_NE(font, nullptr);
+    ui.Make(ui.CanvasObject, "Red", At({10, 10}, {40, 40}))->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
+    auto* label = ui.Make(ui.CanvasObject, "Label", At({100, 10}, {100, 80}))->AddComponent<Text>();
+    label->SetText("I");
+    label->SetFontSize(60);
+    label->SetAlignment(AlignmentAnchor::MiddleCenter);
+
+    UiRenderer uiRenderer(ui.Host->GetRuntime(), font);
+    uiRenderer.Attach(offscreen->GetRenderer());
+    ui.Host->Host().AttachRenderer(offscreen.get());
+    ui.Host->Step();
+    Image shot = offscreen->ReadPixels();
+    Color red = shot.At(Vec2(30, 30));
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.1f);
+    EXPECT_LT(shot.At(Vec2(70, 30)).r, 0.1f) << "nothing beside the image";
+    // The stroke of the "I" crosses the label's centre.
+    EXPECT_GT(shot.At(Vec2(150, 50)).g, 0.5f);
+    EXPECT_LT(shot.At(Vec2(110, 50)).g, 0.1f);
+
+    uiRenderer.Detach();
+    ui.Host->Step();
+    EXPECT_LT(offscreen->ReadPixels().At(Vec2(30, 30)).r, 0.1f) << "detached: the user interface is gone";
+    ui.Host->Host().AttachRenderer(nullptr);
+}
+
+TEST(UiRenderer, DrawsWorldSpacePanelsInTheWorldPass) {
+    UiTest::UiScene ui;
+    std::string error;
+    auto offscreen = OffscreenRenderer::Create(200, 100, error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    ui.CanvasObject->SetActive(false);
+    auto* camera = ui.Host->GetRuntime().ActiveScene()->CreateObject("Camera")->AddComponent<Camera>();
+    camera->SetBackgroundColor(Color::Black());
+    // A 200 x 200 panel 10 units ahead, 100 canvas units to a world unit, shifted right.
+    auto* panel = ui.MakeCanvas("Panel", 0);
+    panel->GetComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
+    auto& prt = UiTest::UiScene::Rt(panel);
+    prt.SetSizeDelta({200, 200});
+    prt.SetLocalPosition({2, 0, 10});
+    prt.SetLocalScale(Vec3(0.01f));
+    ui.Make(panel, "Green", RectSetup{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+        ->AddComponent<UiImage>()
+        ->SetColor({0, 1, 0, 1});
+
+    UiRenderer uiRenderer(ui.Host->GetRuntime(), nullptr);
+    EXPECT_TRUE(uiRenderer.BuildDrawList().empty()) << "world-space panels stay out of the screen pass";
+    ASSERT_EQ(uiRenderer.BuildWorldDrawList().size(), 1u);
+    uiRenderer.Attach(offscreen->GetRenderer());
+    ui.Host->Host().AttachRenderer(offscreen.get());
+    ui.Host->Step();
+    Image shot = offscreen->ReadPixels();
+    Vec3 onPanel = camera->WorldToScreenPoint(prt.TransformPoint({0, 0, 0}));
+    Vec3 offPanel = camera->WorldToScreenPoint({-2, 0, 10});
+    EXPECT_GT(shot.At(Vec2(onPanel.x, onPanel.y)).g, 0.9f);
+    EXPECT_LT(shot.At(Vec2(offPanel.x, offPanel.y)).g, 0.1f);
+    ui.Host->Host().AttachRenderer(nullptr);
+}
+
+}  // namespace
