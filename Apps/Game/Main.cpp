@@ -18,6 +18,9 @@
 #include "Engine/Render/GameWindow.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/OffscreenRenderer.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/UI/FontAtlas.h"
+#include "Engine/UI/UiRenderer.h"
 
 namespace {
 
@@ -56,6 +59,11 @@ int RunHeadless(Engine::GameHost& host, long long frames, float dt, const std::s
             return 1;
         }
     }
+    std::unique_ptr<Engine::UiRenderer> ui;
+    if (offscreen) {
+        ui = std::make_unique<Engine::UiRenderer>(host.GetRuntime(), Engine::FontAtlas::Default());
+        ui->Attach(offscreen->GetRenderer());
+    }
     if (!host.Boot()) return 1;
     for (long long i = 0; i < frames; ++i) {
         if (offscreen && i == frames - 1) host.AttachRenderer(offscreen.get());
@@ -84,6 +92,8 @@ int RunWindowed(Engine::GameHost& host, std::optional<long long> frames, const s
     }
     Engine::Log::Info("[App] Drawing with " + window->Describe());
     host.AttachRenderer(window.get());
+    Engine::UiRenderer ui(host.GetRuntime(), Engine::FontAtlas::Default());
+    ui.Attach(window->GetRenderer());
     if (!host.Boot()) return 1;
 
     using Clock = std::chrono::steady_clock;

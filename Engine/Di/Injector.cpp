@@ -18,6 +18,8 @@ std::string Injector::ReceiverName() const {
 
 void* Injector::ResolveRaw(std::type_index type, NameFn name) { return _container.ResolveErased(type, name, this); }
 
+void* Injector::TryResolveRaw(std::type_index type, NameFn name) { return _container.TryResolveErased(type, name); }
+
 std::shared_ptr<void> Injector::ResolveShared(std::type_index type, NameFn name) {
     return _container.ResolveSharedErased(type, name, this);
 }

@@ -43,9 +43,19 @@ public:
         return *this;
     }
 
+    // Fills the field when the type is bound here or in a parent scope, else
+    // leaves it null: for collaborators the receiver can do without.
+    template <class T>
+    Injector& Optional(T*& field) {
+        static_assert(!std::is_same_v<std::remove_cv_t<T>, DiContainer>, "the container is always there");
+        field = static_cast<T*>(TryResolveRaw(typeid(T), &DiTypeName<std::remove_cv_t<T>>));
+        return *this;
+    }
+
 private:
     using NameFn = std::string (*)();
     void* ResolveRaw(std::type_index type, NameFn name);
+    void* TryResolveRaw(std::type_index type, NameFn name);
     std::shared_ptr<void> ResolveShared(std::type_index type, NameFn name);
 
     DiContainer& _container;

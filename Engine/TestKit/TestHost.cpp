@@ -5,6 +5,8 @@
 #include "Engine/Core/Screen.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/OffscreenRenderer.h"
+#include "Engine/UI/FontAtlas.h"
+#include "Engine/UI/UiRenderer.h"
 
 namespace Engine {
 
@@ -27,6 +29,7 @@ TestHost::TestHost(TestHostOptions options) : _options(std::move(options)) {
 }
 
 TestHost::~TestHost() {
+    _ui.reset();
     _offscreen.reset();
     _host.reset();
 }
@@ -66,6 +69,8 @@ Image TestHost::RenderOffscreen(int width, int height) {
     if (!_offscreen) {
         _offscreen = OffscreenRenderer::Create(width, height, error);
         if (!_offscreen) throw std::runtime_error("RenderOffscreen: " + error);
+        _ui = std::make_unique<UiRenderer>(GetRuntime(), FontAtlas::Default());
+        _ui->Attach(_offscreen->GetRenderer());
     } else if (!_offscreen->Resize(width, height, error)) {
         throw std::runtime_error("RenderOffscreen: " + error);
     }

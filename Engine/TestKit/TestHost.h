@@ -11,6 +11,7 @@
 namespace Engine {
 
 class OffscreenRenderer;
+class UiRenderer;
 
 struct TestHostOptions {
     float FixedDelta = 1.0f / 60.0f;
@@ -47,7 +48,7 @@ public:
     // Presses at `from`, moves to `to` over `steps` frames, releases there.
     void Drag(Vec2 from, Vec2 to, int steps = 10);
 
-    // A screenshot of the scene as it is now, width x height pixels, rows bottom-up
+    // A screenshot of the scene and its user interface as it is now, width x height pixels, rows bottom-up
     // (Image::At(x, y) takes the screen points Camera::WorldToScreenPoint gives).
     // The offscreen renderer is made on first use and Engine::Screen is set to the
     // size. Throws std::runtime_error with the reason when no offscreen context exists.
@@ -60,6 +61,7 @@ private:
     std::filesystem::path _dataDir;
     std::unique_ptr<GameHost> _host;
     std::unique_ptr<OffscreenRenderer> _offscreen;
+    std::unique_ptr<UiRenderer> _ui;
 };
 
 }  // namespace Engine

@@ -7,9 +7,21 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "Engine/Core/Log.h"
+
 namespace Engine {
 
 std::filesystem::path FontAtlas::DefaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+std::shared_ptr<FontAtlas> FontAtlas::Default() {
+    static const std::shared_ptr<FontAtlas> font = [] {
+        std::string error;
+        auto loaded = Load(DefaultFontPath(), error);
+        if (!loaded) Log::Warning("[UI] No font, labels are not drawn: " + error);
+        return loaded;
+    }();
+    return font;
+}
 
 std::shared_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std::string& error, float bakePixels) {
     std::ifstream in(ttf, std::ios::binary);

@@ -27,6 +27,9 @@ public:
     // Null with `error` when the file cannot be read or is not a font.
     static std::shared_ptr<FontAtlas> Load(const std::filesystem::path& ttf, std::string& error,
                                            float bakePixels = 32.0f);
+    // The default font, loaded once per process; null (with one warning in the
+    // log) when it cannot be loaded, and labels are then not drawn.
+    static std::shared_ptr<FontAtlas> Default();
 
     const std::shared_ptr<const Sprite>& AtlasSprite() const { return _sprite; }
     // Distance from the top of a line to its baseline, and from one baseline to the next.

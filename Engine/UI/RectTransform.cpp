@@ -87,6 +87,13 @@ std::optional<Vec3> RectTransform::ScreenPointToWorldPointInRectangle(Vec2 scree
     return canvas->ScreenToWorldPoint(screen);
 }
 
+Vec2 RectTransform::CanvasPosition() const {
+    Rect r = CanvasRect();
+    return r.Min() + _pivot * r.Size();
+}
+
+void RectTransform::SetCanvasPosition(Vec2 position) { _anchoredPosition += position - CanvasPosition(); }
+
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
     if (auto* rt = dynamic_cast<const RectTransform*>(&other)) {

@@ -55,6 +55,11 @@ public:
     // Canvas::ScreenToWorldPoint); none when a world-space canvas's plane is missed.
     std::optional<Vec3> ScreenPointToWorldPointInRectangle(Vec2 screen) const;
 
+    // Where the pivot sits in canvas space. Setting it moves the rectangle by
+    // changing the anchored position only, so the anchors and size stay.
+    Vec2 CanvasPosition() const;
+    void SetCanvasPosition(Vec2 position);
+
     void CopyPoseFrom(const Transform& other) override;
 
 private:

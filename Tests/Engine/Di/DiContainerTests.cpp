@@ -436,3 +436,29 @@ TEST_F(DiContainerTest, AFailedBuildReleasesWhatItMadeAndLeavesTheContainerUnusa
 }
 
 }  // namespace
+
+namespace DiTest {
+// Gets its Shared from any scope and can do without a Session.
+struct OptionalUser {
+    Shared* _shared = nullptr;
+    Session* _session = reinterpret_cast<Session*>(0x1);  // must be overwritten either way
+    void InjectFields(Injector& in) { in.Optional(_shared).Optional(_session); }
+};
+}  // namespace DiTest
+
+TEST_F(DiContainerTest, OptionalFieldsAreFilledFromAnyScopeAndLeftNullWhenUnbound) {
+    DiContainer root;
+    root.Bind<Shared>();
+    root.Build();
+    auto child = root.CreateChild();
+    child->Build();
+    auto user = child->Create<OptionalUser>();
+    EXPECT_EQ(user->_shared, root.Resolve<Shared>());
+    EXPECT_EQ(user->_session, nullptr);
+
+    auto scene = root.CreateChild();
+    scene->Bind<Session>();
+    scene->Build();
+    scene->Inject(*user);
+    EXPECT_EQ(user->_session, scene->Resolve<Session>());
+}

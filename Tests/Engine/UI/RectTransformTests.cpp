@@ -53,6 +53,15 @@ TEST(RectTransform, NestsInTheParentRectangleAndCanvasSpansTheScreen) {
     UiTest::UiScene::Rt(panel).SetAnchoredPosition({0, 0});
     ExpectRect(UiTest::UiScene::Rt(child).CanvasRect(), {140, 10, 50, 80}, "after moving the panel");
 
+    // Placing the pivot at a canvas point moves the rectangle there; anchors and size stay.
+    RectTransform& rt = UiTest::UiScene::Rt(child);
+    EXPECT_EQ(rt.CanvasPosition(), Vec2(190, 50));
+    rt.SetCanvasPosition({400, 300});
+    EXPECT_EQ(rt.CanvasPosition(), Vec2(400, 300));
+    ExpectRect(rt.CanvasRect(), {350, 260, 50, 80}, "pivot placed at (400, 300)");
+    EXPECT_EQ(rt.AnchorMin(), Vec2(1, 0));
+    EXPECT_EQ(rt.AnchorMax(), Vec2(1, 1));
+
     Screen::SetSize(1000, 500);
     ExpectRect(UiTest::UiScene::Rt(ui.CanvasObject).CanvasRect(), {0, 0, 1000, 500}, "canvas follows the screen");
 }
