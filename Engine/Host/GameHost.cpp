@@ -53,7 +53,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     _tasks = std::make_unique<TaskScheduler>();
     _tasks->MakeCurrent();
     _runtime->AddStageHook(FrameStage::Tasks,
-                           [this] { _tasks->Advance(Time::TimeSinceStart(), Time::RealTimeSinceStart()); });
+                           [this] { _tasks->Advance(Time::TimeSinceStart(), Time::RealTimeSinceStart(), Time::FrameCount()); });
     _tweens = std::make_unique<TweenManager>();
     _tweens->Attach(*_runtime);
     _runtime->AddStageHook(FrameStage::Render, [this] {

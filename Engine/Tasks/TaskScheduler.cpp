@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+
 namespace Engine {
 
 namespace {
@@ -21,8 +22,9 @@ TaskScheduler::~TaskScheduler() {
     s_current = previous == this ? nullptr : previous;
 }
 
-void TaskScheduler::Advance(float scaledTime, float unscaledTime) {
+void TaskScheduler::Advance(float scaledTime, float unscaledTime, std::optional<long long> frame) {
     if (_advancing) throw std::logic_error("TaskScheduler::Advance called while it is advancing");
+    _frame = frame;
     _gameTime = scaledTime;
     _realTime = unscaledTime;
 
@@ -53,7 +55,8 @@ void TaskScheduler::Advance(float scaledTime, float unscaledTime) {
 
 bool TaskScheduler::IsDue(Waiting& waiting) const {
     switch (waiting.Kind) {
-        case WaitKind::NextFrame: return true;
+        // Begun in this frame's earlier stages (input, update), the wait ends in the next frame.
+        case WaitKind::NextFrame: return !_frame || *_frame != waiting.BeganInFrame;
         case WaitKind::Delay: return static_cast<double>(Time(waiting.Clock)) >= waiting.ResumeAt;
         case WaitKind::Condition:
             try {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Engine/Tasks/CancellationToken.h"
@@ -33,8 +34,11 @@ public:
 
     // Once per frame, at the frame's resume-tasks stage (after update, before
     // tweens), with game (scaled) and real (unscaled) seconds since start.
-    // While it runs, this scheduler is the current one.
-    void Advance(float scaledTime, float unscaledTime);
+    // While it runs, this scheduler is the current one. Given the frame number
+    // (Time::FrameCount), a next-frame wait that began earlier in that same frame
+    // (from input or update) waits for the next frame; without it every
+    // next-frame wait begun before this Advance is due.
+    void Advance(float scaledTime, float unscaledTime, std::optional<long long> frame = std::nullopt);
 
     // The times given to the last Advance (0 before the first); delays count from these.
     float GameTime() const { return _gameTime; }
@@ -77,6 +81,7 @@ private:
         WaitKind Kind;
         TimeKind Clock;
         double ResumeAt;
+        long long BeganInFrame;  // Time::FrameCount when the wait began
         std::function<bool()> Condition;
         CancellationToken Token;
         // Where a throwing condition leaves its exception, inside the waiting frame.
@@ -98,6 +103,7 @@ private:
     std::vector<Waiting> _due;
     std::size_t _keptCount = 0;
     std::size_t _nextDue = 0;
+    std::optional<long long> _frame;
     float _gameTime = 0.0f;
     float _realTime = 0.0f;
     bool _advancing = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Engine/Core/Time.h"
 #include "Engine/Tasks/TaskScheduler.h"
 
 namespace Engine {
@@ -38,7 +39,8 @@ void TaskWait::Suspend(std::coroutine_handle<> frame, TaskState& state) {
     TaskScheduler* scheduler = TaskScheduler::Current();
     if (!scheduler) throw std::logic_error("A task waited with no current TaskScheduler");
 
-    TaskScheduler::Waiting waiting{frame, &state, TaskScheduler::WaitKind::NextFrame, _clock, 0.0, {}, _token, &_error};
+    TaskScheduler::Waiting waiting{frame,  &state, TaskScheduler::WaitKind::NextFrame, _clock, 0.0, Time::FrameCount(),
+                                   {},     _token, &_error};
     switch (_kind) {
         case Kind::NextFrame: break;
         case Kind::Delay:

@@ -5,6 +5,7 @@
 #include "Code/Configs/PlaceableItemsConfig.h"
 #include "Code/Configs/PuzzleConfig.h"
 #include "Code/Configs/ZombiesConfig.h"
+#include "Code/UI/GameUI.h"
 
 // The game scene's scope, made anew with every load of a location's scene.
 class GameContextInstaller : public Engine::Behaviour, public Engine::IInstaller {
@@ -14,11 +15,14 @@ public:
 
     void Describe(Engine::Fields& f) override {
         f("_zombiesConfig", _zombiesConfig)("_puzzleConfig", _puzzleConfig)("_placeableItemsConfig",
-                                                                            _placeableItemsConfig);
+                                                                            _placeableItemsConfig)("_gameUI",
+                                                                                                   _gameUI);
     }
 
 private:
     Engine::AssetRef<ZombiesConfig> _zombiesConfig;
     Engine::AssetRef<PuzzleConfig> _puzzleConfig;
     Engine::AssetRef<PlaceableItemsConfig> _placeableItemsConfig;
+    // The scene's own screen registry.
+    Engine::Ref<GameUI> _gameUI;
 };

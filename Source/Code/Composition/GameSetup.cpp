@@ -13,6 +13,8 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/RegisterProviders.h"
 #include "Code/Other/SoundControl.h"
+#include "Code/UI/RegisterCards.h"
+#include "Code/UI/RegisterScreens.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/TemplateLibrary.h"
@@ -27,6 +29,8 @@ void GameSetup::Register(Engine::GameHost& host) {
     registry.Register<EcsGameStartUp>();
     registry.Register<SoundControl>();
     RegisterGameEcsComponents(registry);
+    RegisterGameScreens(registry);
+    RegisterCardComponents(registry);
 
     // Configuration records are assets named after their file in Assets/Config/.
     auto& assets = host.Assets();

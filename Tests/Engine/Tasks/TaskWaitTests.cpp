@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Time.h"
 #include "Engine/Tasks/CancellationTokenSource.h"
 #include "Engine/Tasks/Task.h"
 #include "Tests/Engine/Tasks/TaskTestKit.h"
@@ -37,6 +38,17 @@ TEST_F(TaskFixture, NextFrameResumesOncePerAdvanceInTheOrderTheWaitsBegan) {
     EXPECT_EQ(Scheduler.PendingCount(), 2u);
     Step();
     EXPECT_EQ(Scheduler.PendingCount(), 0u);
+}
+
+TEST_F(TaskFixture, ANextFrameWaitBegunInAFrameBeforeItsAdvanceEndsInTheNextFrame) {
+    const long long frame = Time::FrameCount();
+    RecordEachFrame(Log, "a", 3);  // as from input or update, earlier in the same frame
+    Scheduler.Advance(1.0f, 1.0f, frame);
+    EXPECT_EQ(Log, (Steps{"a1"})) << "the frame it began in is not the next frame";
+    Scheduler.Advance(2.0f, 2.0f, frame + 1);
+    EXPECT_EQ(Log, (Steps{"a1", "a2"}));
+    Scheduler.Advance(3.0f, 3.0f, frame + 2);
+    EXPECT_EQ(Log, (Steps{"a1", "a2", "a3"})) << "a wait begun during an Advance is due at the next one";
 }
 
 struct Frame {

@@ -35,62 +35,14 @@
 #include "Engine/Render/Image.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/TestKit/TestHost.h"
+#include "Tests/Game/Level/GameLevel.h"
 
 namespace {
 
+using GameTests::GameLevel;
+
 using Engine::Color;
 using Engine::Vec3;
-
-std::string Profile(int location, int level) {
-    return "{\"Location\":" + std::to_string(location) + ",\"Level\":" + std::to_string(level) +
-           ",\"Coins\":0,\"IsSounds\":true,\"IsMusic\":true,\"IsVibration\":true,\"TurretUpgrades\":[]}";
-}
-
-// The real game with the real Assets, started in a location's scene with a saved profile.
-class GameLevel {
-public:
-    Engine::TestHost test;
-
-    GameLevel(int location, int level) {
-        GameSetup::Register(test.Host());
-        test.Host().Preferences().SetString("SavedData", Profile(location, level));
-        // Straight into the location's own scene, by the build index its record names.
-        auto levels = test.Host().Assets().Get<LevelsConfig>("LevelsConfig");
-        const LocationData* record = levels ? levels->LocationAt(location) : nullptr;
-        booted = record && test.Boot(record->SceneIndex());
-        test.Step(2);  // the scene goes live at the end of the first frame; its start-up runs in the next
-    }
-
-    bool booted = false;
-
-    EcsGameStartUp* StartUp() { return test.GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
-    Engine::Ecs::World& World() { return *StartUp()->GetWorld(); }
-    Engine::DiContainer& App() { return test.Host().Project().Container(); }
-    SessionData& Session() {
-        return *Engine::SceneContext::Find(*test.GetRuntime().ActiveScene())->Container()->Resolve<SessionData>();
-    }
-    const LevelData& Level(int location, int level) {
-        return *App().Resolve<LevelsConfig>()->LocationAt(location)->LevelAt(level);
-    }
-
-    template <class T>
-    std::vector<int> EntitiesWith() {
-        std::vector<int> out;
-        for (int e : World().Filter<T>().End()) out.push_back(e);
-        return out;
-    }
-    GridComponent& Grid() { return World().GetPool<GridComponent>().Get(EntitiesWith<GridComponent>().at(0)); }
-    CellComponent& Cell(int x, int y) {
-        GridComponent& grid = Grid();
-        return World().GetPool<CellComponent>().Get((*grid.CellEntities)[static_cast<std::size_t>(x + y * grid.Width)]);
-    }
-    const BuildingComponent& Building() {
-        return World().GetPool<BuildingComponent>().Get(EntitiesWith<BuildingComponent>().at(0));
-    }
-    float GridY() { return Building().Transform()->Position().y + Building().GridYOffset(); }
-
-    std::vector<std::string> Errors() { return test.Log().Texts(Engine::LogLevel::Error); }
-};
 
 // The second location's second level: its own scene, building and board, built once.
 TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {

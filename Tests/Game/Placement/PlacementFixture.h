@@ -39,8 +39,12 @@
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
 #include "Code/ECS/Systems/ObjectSellSystem.h"
 #include "Code/Other/SoundControl.h"
+#include "Code/UI/BattleContentHeaderUI.h"
+#include "Code/UI/GameUI.h"
+#include "Code/UI/HeaderUI.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
+#include "Code/Views/PlaceableDraggable.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/TemplateLibrary.h"
@@ -56,6 +60,7 @@
 #include "Engine/Media/MediaRegistration.h"
 #include "Engine/Media/MediaServices.h"
 #include "Engine/Media/SilentAudioBackend.h"
+#include "Engine/UI/Text.h"
 
 namespace PlacementTests {
 
@@ -119,6 +124,7 @@ public:
                                          PlaceableItemData({.Type = Type::Multiplier, .CombatCost = 4}),
                                      }};
     bool WithSound = false;
+    bool WithGameUI = false;  // the screen registry with the header's coin label
     SavedData Saved;
     SessionData Session;
 
@@ -131,6 +137,8 @@ public:
     std::unique_ptr<Engine::DiContainer> container;
     std::unique_ptr<Engine::Ecs::Systems> group;
     ObjectPlacementSystem* placement = nullptr;
+    GameUI* gameUI = nullptr;
+    Engine::Text* coinsLabel = nullptr;  // HeaderUI.GameContent.ScrewsCount
 
     int gridEntity = -1;
     int gridSize = 0;
@@ -274,6 +282,10 @@ public:
         if (Items)
             container->BindInstance<PlaceableItemsConfig>(
                 (itemsConfig = std::make_unique<PlaceableItemsConfig>(*Items)).get());
+        if (WithGameUI) {
+            BuildGameUI();
+            container->BindInstance<GameUI>(gameUI);
+        }
         if (WithSound) {
             // The game's own cue, made from its template as the application scope makes it.
             assets = std::make_unique<Engine::AssetDatabase>();
@@ -294,6 +306,19 @@ public:
         group->Add(container->Create<ObjectSellSystem>());
         group->Init();
         audio.ClearEvents();
+    }
+
+    // The registry with only what the placement system writes: the header's battle coin label.
+    void BuildGameUI() {
+        gameUI = scene->CreateObject("GameUI")->AddComponent<GameUI>();
+        SceneObject* header = scene->CreateObject("Header");
+        auto* content = header->AddChild(std::make_unique<SceneObject>("Battle"))->AddComponent<BattleContentHeaderUI>();
+        coinsLabel = content->Owner().AddChild(std::make_unique<SceneObject>("Screws"))->AddComponent<Engine::Text>();
+        coinsLabel->SetText("untouched");
+        content->ScrewsCount = coinsLabel;
+        auto* headerUI = header->AddComponent<HeaderUI>();
+        headerUI->GameContent = content;
+        gameUI->HeaderUI = headerUI;
     }
 
     // One update-group run, then the end of the engine's frame, where destroyed objects go.

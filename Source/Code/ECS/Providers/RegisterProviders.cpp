@@ -12,7 +12,9 @@
 #include "Code/ECS/Providers/WireComponentProvider.h"
 #include "Code/ECS/Providers/ZombieComponentProvider.h"
 #include "Code/Views/CellView.h"
+#include "Code/Views/DraggableObject.h"
 #include "Code/Views/PlaceableBehaviour.h"
+#include "Code/Views/PlaceableDraggable.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
@@ -28,5 +30,7 @@ void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<WireComponentProvider>();
     registry.Register<ZombieComponentProvider>();
     registry.Register<CellView>();
+    registry.Register<PlaceableDraggable>();
+    registry.Register<DraggableObject>();
     registry.Register<PlaceableBehaviour>();
 }

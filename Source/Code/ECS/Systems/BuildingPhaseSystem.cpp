@@ -11,10 +11,14 @@
 #include "Code/Data/SavedData.h"
 #include "Code/Data/SessionData.h"
 #include "Code/Other/TurretUpgradeService.h"
+#include "Code/UI/BuildingPhaseUI.h"
+#include "Code/UI/GameUI.h"
+#include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Di/DiContainer.h"
 #include "Engine/Di/Injector.h"
+#include "Engine/UI/Text.h"
 
 BuildingPhaseSystem::BuildingPhaseSystem() = default;
 BuildingPhaseSystem::~BuildingPhaseSystem() = default;
@@ -22,6 +26,8 @@ BuildingPhaseSystem::~BuildingPhaseSystem() = default;
 void BuildingPhaseSystem::InjectFields(Engine::Injector& in) {
     // The session, the hub and the profile are always bound; a missing one fails here.
     in(_session)(_events)(_saved);
+    // Without the screens the hand, the coins and the flags are still kept.
+    in.Optional(_gameUI);
     // The configuration records are optional here: without them the hand stays empty.
     auto& container = in.Container();
     _puzzleConfig = container.TryResolve<PuzzleConfig>();
@@ -75,7 +81,7 @@ void BuildingPhaseSystem::OnRefreshRequested() {
     if (_puzzleConfig && _puzzleConfig->RefreshCost() >= 1) {
         const int cost = _puzzleConfig->RefreshCost();
         if (_session->CombatCoins < cost) {
-            // The build screen plays its denied shake here once it exists; nothing else changes.
+            if (auto* screen = Screen()) screen->PlayRefreshDeniedFeedback();
             return;
         }
         _session->CombatCoins -= cost;
@@ -118,8 +124,7 @@ void BuildingPhaseSystem::DealHandAndRefreshUi() {
             }
         }
     }
-    // The build screen rebuilds its cards from CurrentHand() here once it exists
-    // (an empty hand removes them all).
+    if (auto* screen = Screen()) screen->RefreshItems(&_currentHand);
 }
 
 void BuildingPhaseSystem::FirstDeal(int count, const Hand& turrets, const Hand& others) {
@@ -158,19 +163,24 @@ void BuildingPhaseSystem::AppendPick(const Hand& pool) {
 
 void BuildingPhaseSystem::ClearHandAndRefreshUi() {
     _currentHand.clear();
-    // The build screen removes its cards here once it exists.
+    if (auto* screen = Screen()) screen->RefreshItems(&_currentHand);
 }
+
+BuildingPhaseUI* BuildingPhaseSystem::Screen() const { return _gameUI ? _gameUI->BuildingPhaseUI.Get() : nullptr; }
 
 void BuildingPhaseSystem::UpdateRefreshButtonAndPrice() {
     const int cost = _puzzleConfig ? std::max(_puzzleConfig->RefreshCost(), 0) : 0;
     const bool interactable = _session->CombatCoins >= cost && _session->Phase == GamePhase::Build;
-    // The build screen shows these once it exists: the price first, then the control's state.
     _refreshPrice = cost;
     _refreshInteractable = interactable;
+    if (auto* screen = Screen()) {
+        screen->SetRefreshPrice(cost);
+        screen->SetRefreshInteractable(interactable);
+    }
 }
 
 void BuildingPhaseSystem::RefreshHeaderCoinsUI() {
-    // The header's coin counter shows CombatCoins as a plain integer once the header exists.
+    if (auto* label = GameUI::CombatCoinsLabel(_gameUI)) label->SetText(Engine::ToPlainInt(_session->CombatCoins));
     UpdateRefreshButtonAndPrice();
 }
 

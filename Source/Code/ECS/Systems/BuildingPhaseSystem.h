@@ -8,7 +8,9 @@
 #include "Engine/Ecs/IEcsInitSystem.h"
 #include "Engine/Ecs/IEcsRunSystem.h"
 
+class BuildingPhaseUI;
 class GameEvents;
+class GameUI;
 class PlaceableItemData;
 class PlaceableItemsConfig;
 class PuzzleConfig;
@@ -64,6 +66,7 @@ public:
 
 private:
     void ClearHandAndRefreshUi();
+    BuildingPhaseUI* Screen() const;
     void FirstDeal(int count, const Hand& turrets, const Hand& others);
     void AppendPick(const Hand& pool);
 
@@ -71,6 +74,7 @@ private:
     PuzzleConfig* _puzzleConfig = nullptr;
     PlaceableItemsConfig* _itemsConfig = nullptr;
     GameEvents* _events = nullptr;
+    GameUI* _gameUI = nullptr;
     SavedData* _saved = nullptr;
     TurretUpgradesConfig* _turretCfg = nullptr;
     std::unique_ptr<TurretUpgradeService> _turretService;

@@ -17,6 +17,8 @@
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
+#include "Code/UI/GameUI.h"
+#include "Code/UI/HeaderUI.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Convert/EntityConverter.h"
@@ -31,6 +33,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Platform/IAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
+#include "Engine/UI/Text.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ const LevelData& EmptyLevel() {
 
 void LevelInitSystem::InjectFields(Engine::Injector& in) {
     in(_saved);
+    in.Optional(_gameUI);
     _cfg = in.Container().TryResolve<LevelsConfig>();
     in(_gridCfg)(_puzzleCfg)(_session)(_di);
 }
@@ -73,7 +77,8 @@ void LevelInitSystem::Init(Engine::Ecs::Systems& systems) {
     _level = chosen ? chosen : &EmptyLevel();
     const LevelData& level = *_level;
 
-    // The header's "Level {0}" label: the screen writes it once the screen registry exists.
+    if (_gameUI && _gameUI->HeaderUI && _gameUI->HeaderUI->Level)
+        _gameUI->HeaderUI->Level->SetText(Engine::Format("Level {0}", sub + 1));
 
     _session->LocationNLevelString = Engine::Format("Location: {0}, Level: {1}", loc + 1, sub + 1);
     if (auto* analytics = Engine::PlatformServices::Analytics())
@@ -116,7 +121,7 @@ void LevelInitSystem::Init(Engine::Ecs::Systems& systems) {
     SpawnSurvivorsViaDI(level, _building);
 
     _session->CombatCoins = std::max(level.StartingCombatCoins(), 0);
-    // The header's coin label: the screen writes it once the screen registry exists.
+    if (auto* label = GameUI::CombatCoinsLabel(_gameUI)) label->SetText(Engine::ToPlainInt(_session->CombatCoins));
 
     const int n = std::max(level.GridSize(), 1);
     const Engine::Transform* buildingTransform = _building.Transform().Get();

@@ -11,6 +11,7 @@
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Ecs/IEcsInitSystem.h"
 
+class GameUI;
 class GridConfig;
 class LevelData;
 class LevelsConfig;
@@ -76,6 +77,7 @@ private:
 
     Engine::Ecs::World* _world = nullptr;
     SavedData* _saved = nullptr;
+    GameUI* _gameUI = nullptr;
     LevelsConfig* _cfg = nullptr;  // may be absent; the level choice reports it
     GridConfig* _gridCfg = nullptr;
     PuzzleConfig* _puzzleCfg = nullptr;

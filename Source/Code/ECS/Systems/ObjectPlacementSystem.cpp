@@ -25,7 +25,10 @@
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/ECS/Components/TurretComponent.h"
 #include "Code/ECS/Components/WireComponent.h"
+#include "Code/UI/GameUI.h"
 #include "Code/Views/CellView.h"
+#include "Code/Views/PlaceableDraggable.h"
+#include "Engine/Cameras/Camera.h"
 #include "Engine/Convert/EntityConverter.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
@@ -35,6 +38,8 @@
 #include "Engine/Di/Injector.h"
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
+#include "Engine/Physics/LayerMask.h"
+#include "Engine/UI/Text.h"
 
 namespace {
 
@@ -56,6 +61,7 @@ void ObjectPlacementSystem::SnapshotData::Set::Add(int entity) {
 
 void ObjectPlacementSystem::InjectFields(Engine::Injector& in) {
     in(_session)(_gridConfig)(_container);
+    in.Optional(_gameUI);
     auto& container = in.Container();
     _puzzleConfig = container.TryResolve<PuzzleConfig>();
     _itemsConfig = container.TryResolve<PlaceableItemsConfig>();
@@ -160,13 +166,20 @@ void ObjectPlacementSystem::Place(const PlaceRequest& request, GridComponent& gr
     taken.insert(cell.GridIndex);
     if (CellView* cellView = cell.CellView().Get()) cellView->SetOccupied(true);
 
-    // The drag behaviour is given here once it exists.
+    // The drag behaviour: the template's own, else one added through the container so it is injected.
+    PlaceableDraggable* drag = object->GetComponent<PlaceableDraggable>();
+    if (!drag) drag = _container->AddComponentInjected<PlaceableDraggable>(*object);
+    if (drag) {
+        drag->Setup(_session, Engine::Camera::Main(), Engine::AllLayers, target.y, mainEnt);
+        drag->SetMeta(request.ObjectType);  // prices the item for a sale
+    }
 
     if (known) ApplyKindValues(mainEnt, request.ObjectType, *item);
 
     if (price > 0) {
         _session->CombatCoins = std::max(0, _session->CombatCoins - price);
-        // The header's coin label is written here once the screen registry exists.
+        if (Engine::Text* label = GameUI::CombatCoinsLabel(_gameUI))
+            label->SetText(Engine::ToPlainInt(_session->CombatCoins));
     }
 
     grid.DirtyTopology = true;

@@ -8,6 +8,7 @@
 #include "Engine/Ecs/IEcsInitSystem.h"
 #include "Engine/Ecs/IEcsRunSystem.h"
 
+class GameUI;
 class GridConfig;
 class PlaceableItemData;
 class PlaceableItemsConfig;
@@ -38,8 +39,9 @@ class Pool;
 // Carries out the hand cards dropped on the board in the build phase: checks
 // the cell and the purse again, instantiates the item from its template, finds
 // the entities the conversion made, writes the values of the item's kind,
-// occupies the cell, charges the price and flags the energy topology. Every
-// refusal is silent; its only trace is the destroyed preview.
+// occupies the cell, lets the player drag the item, charges the price (the
+// header's coin label follows) and flags the energy topology. Every refusal is
+// silent; its only trace is the destroyed preview.
 class ObjectPlacementSystem : public Engine::Ecs::IEcsInitSystem, public Engine::Ecs::IEcsRunSystem {
 public:
     // The entities holding one component at one moment, in filter order. The
@@ -108,4 +110,5 @@ private:
     Engine::DiContainer* _container = nullptr;
     PuzzleConfig* _puzzleConfig = nullptr;         // held for the scene, not read
     PlaceableItemsConfig* _itemsConfig = nullptr;  // may be absent: then every item is free
+    GameUI* _gameUI = nullptr;                     // may be absent: then no label is written
 };

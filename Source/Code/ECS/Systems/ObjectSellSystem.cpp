@@ -14,6 +14,8 @@
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/Other/SoundControl.h"
+#include "Code/UI/GameContainerUI.h"
+#include "Code/UI/GameUI.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Engine/Core/Format.h"
@@ -23,6 +25,7 @@
 #include "Engine/Di/Injector.h"
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
+#include "Engine/UI/Text.h"
 
 namespace {
 constexpr int FilterCapacity = 512;  // a size hint; the filters grow as needed
@@ -30,13 +33,15 @@ constexpr int FilterCapacity = 512;  // a size hint; the filters grow as needed
 
 void ObjectSellSystem::InjectFields(Engine::Injector& in) {
     in(_session);
+    in.Optional(_gameUI);
     auto& container = in.Container();
     _items = container.TryResolve<PlaceableItemsConfig>();
     _soundControl = container.TryResolve<SoundControl>();
 }
 
 void ObjectSellSystem::Init(Engine::Ecs::Systems&) {
-    // The trash price container is hidden here once the screen registry exists.
+    if (_gameUI && _gameUI->GameContainerUI && _gameUI->GameContainerUI->TrashPriceContainer)
+        _gameUI->GameContainerUI->TrashPriceContainer->SetActive(false);
 }
 
 void ObjectSellSystem::Run(Engine::Ecs::Systems& systems) {
@@ -55,7 +60,8 @@ void ObjectSellSystem::Run(Engine::Ecs::Systems& systems) {
     _session->PendingSells.clear();
     for (const SellRequest& request : batch) Sell(world, request, grid);
 
-    // The trash price text is emptied here once the screen registry exists.
+    if (_gameUI && _gameUI->GameContainerUI && _gameUI->GameContainerUI->TrashPriceText)
+        _gameUI->GameContainerUI->TrashPriceText->SetText("");
 }
 
 void ObjectSellSystem::Sell(Engine::Ecs::World& world, const SellRequest& request, GridComponent& grid) {
@@ -95,7 +101,7 @@ void ObjectSellSystem::Sell(Engine::Ecs::World& world, const SellRequest& reques
 
     if (refund >= 1) {
         _session->CombatCoins += refund;
-        // The header's coin label is written here once the screen registry exists.
+        if (auto* label = GameUI::CombatCoinsLabel(_gameUI)) label->SetText(Engine::ToPlainInt(_session->CombatCoins));
     }
 
     grid.DirtyTopology = true;

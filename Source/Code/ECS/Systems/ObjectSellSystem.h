@@ -2,6 +2,7 @@
 #include "Engine/Ecs/IEcsInitSystem.h"
 #include "Engine/Ecs/IEcsRunSystem.h"
 
+class GameUI;
 class PlaceableItemData;
 class PlaceableItemsConfig;
 class SellRequest;
@@ -35,4 +36,5 @@ private:
     SessionData* _session = nullptr;
     PlaceableItemsConfig* _items = nullptr;  // may be absent: then nothing is refunded
     SoundControl* _soundControl = nullptr;   // may be absent: then the sale is silent
+    GameUI* _gameUI = nullptr;               // may be absent: then no label is written
 };

@@ -1,0 +1,44 @@
+#include "Code/UI/HeaderUI.h"
+
+#include "Code/Data/GameEvents.h"
+#include "Code/Data/SavedData.h"
+#include "Code/Other/SoundControl.h"
+#include "Code/UI/BattleContentHeaderUI.h"
+#include "Code/UI/HeaderContentUI.h"
+#include "Engine/Core/Format.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Di/Injector.h"
+
+void HeaderUI::Describe(Engine::Fields& f) {
+    f("MenuContent", MenuContent)("GameContent", GameContent)("_coins", _coins)("Level", Level)("_settingsButton",
+                                                                                                _settingsButton);
+}
+
+void HeaderUI::InjectFields(Engine::Injector& in) { in(_events)(_savedData)(_soundControl); }
+
+void HeaderUI::OnCreate() {
+    if (MenuContent) MenuContent->Owner().SetActive(true);
+    if (GameContent) GameContent->Owner().SetActive(false);
+    _currentContent = MenuContent.Get();
+    // The settings button opens the settings screen, which comes with the menu screens.
+    if (_savedData) RefreshCoins(_savedData->Coins);
+}
+
+void HeaderUI::OnEnable() {
+    if (_events) _coinsHandler = _events->CoinsChanged.Add([this](int coins) { RefreshCoins(coins); });
+}
+
+void HeaderUI::OnDisable() {
+    if (_events) _events->CoinsChanged.Remove(_coinsHandler);
+    _coinsHandler = {};
+}
+
+void HeaderUI::SwitchContent(HeaderContentUI* content) {
+    if (_currentContent) _currentContent->Owner().SetActive(false);
+    if (content) content->Owner().SetActive(true);
+    _currentContent = content;
+}
+
+void HeaderUI::RefreshCoins(int coins) {
+    if (_coins) _coins->SetText(Engine::ToPlainInt(coins));
+}

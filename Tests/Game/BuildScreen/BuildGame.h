@@ -1,0 +1,65 @@
+#pragma once
+// A level of the real game with its screens, driven as a player would.
+#include <vector>
+
+#include "Code/Data/GameEvents.h"
+#include "Code/UI/BuildingPhaseUI.h"
+#include "Code/UI/GameContainerUI.h"
+#include "Code/UI/GameUI.h"
+#include "Code/UI/HeaderUI.h"
+#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/CellView.h"
+#include "Engine/Cameras/Camera.h"
+#include "Engine/UI/RectTransform.h"
+#include "Tests/Game/Level/GameLevel.h"
+
+namespace GameTests {
+
+class BuildGame : public GameLevel {
+public:
+    // The first location's second level: a 5x5 board with two blocked corners, 28 coins.
+    explicit BuildGame(int location = 0, int level = 1) : GameLevel(location, level) {}
+
+    GameUI& Ui() { return *test.GetRuntime().FindObjectOfType<GameUI>(true); }
+    BuildingPhaseUI& Screen() { return *Ui().BuildingPhaseUI; }
+    GameEvents& Events() { return *App().Resolve<GameEvents>(); }
+
+    // What the menu's play control and the phase view do at the start of a build
+    // phase: the Build request, the header's battle panel, then the screen slides
+    // in (one second).
+    void StartBuild() {
+        Events().PhaseRequested(GamePhase::Build);
+        Ui().HeaderUI->SwitchContent(Ui().HeaderUI->GameContent.Get());
+        Screen().Show();
+        test.Step(70);
+    }
+
+    // The cards still alive, in hand order.
+    std::vector<PlaceableItemUI*> Cards() {
+        std::vector<PlaceableItemUI*> out;
+        for (const auto& card : Screen().Spawned())
+            if (card) out.push_back(card.Get());
+        return out;
+    }
+
+    static Engine::Vec2 CentreOf(const Engine::RectTransform& rect) { return rect.CanvasRect().Center(); }
+    static Engine::Vec2 CentreOf(const Engine::Component& c) {
+        return CentreOf(static_cast<const Engine::RectTransform&>(c.Owner().GetTransform()));
+    }
+    Engine::Vec2 ScreenOf(const Engine::Vec3& world) {
+        const Engine::Vec3 p = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    CellView* ViewAt(int x, int y) { return Cell(x, y).CellView().Get(); }
+    Engine::Vec2 CellOnScreen(int x, int y) { return ScreenOf(ViewAt(x, y)->Owner().GetTransform().Position()); }
+
+    // Presses, moves in steps and releases, one pointer event per frame.
+    void Drag(Engine::Vec2 from, Engine::Vec2 to, int steps = 12) { test.Drag(from, to, steps); }
+    void Click(Engine::Vec2 at) {
+        test.PointerDown(at);
+        test.PointerUp(at);
+        test.Step();
+    }
+};
+
+}  // namespace GameTests
