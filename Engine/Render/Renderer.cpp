@@ -64,12 +64,25 @@ void main() {
 }
 )";
 
+// A radial fill keeps the part of the image swept clockwise from its top by
+// uFillDegrees around the centre of uFillUvRect (the whole image's texture
+// rectangle, so a clipped piece still sweeps around the image's own centre).
 const char* SpriteFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
+uniform float uFillDegrees;
+uniform vec4 uFillUvRect;
 out vec4 oColor;
 void main() {
+    if (uFillDegrees < 360.0) {
+        vec2 centre = (uFillUvRect.xy + uFillUvRect.zw) * 0.5;
+        vec2 extent = abs(uFillUvRect.zw - uFillUvRect.xy) * 0.5;
+        vec2 p = (vUv - centre) / max(extent, vec2(1e-6));
+        float angle = degrees(atan(p.x, -p.y));  // 0 at the top, clockwise; v runs down
+        if (angle < 0.0) angle += 360.0;
+        if (angle > uFillDegrees) discard;
+    }
     oColor = texture(uTexture, vUv) * uTint;
 }
 )";
@@ -151,8 +164,9 @@ bool Renderer::Initialise(const GlProcLoader& loader, std::string& error) {
              _lit->Uniform("uColor"), _lit->Uniform("uLightDir"),       _lit->Uniform("uLightColor"),
              _lit->Uniform("uSky"),   _lit->Uniform("uGround"),         _lit->Uniform("uAmbient"),
              _lit->Uniform("uWrap"),  _lit->Uniform("uTwoSided")};
-    _spriteU = {_sprite->Uniform("uTransform"), _sprite->Uniform("uTint"), _sprite->Uniform("uUvRect"),
-                _sprite->Uniform("uTexture")};
+    _spriteU = {_sprite->Uniform("uTransform"),   _sprite->Uniform("uTint"),
+                _sprite->Uniform("uUvRect"),      _sprite->Uniform("uTexture"),
+                _sprite->Uniform("uFillDegrees"), _sprite->Uniform("uFillUvRect")};
 
     if (!BuildMeshes(error)) return false;
 
@@ -295,7 +309,7 @@ void Renderer::DrawMesh(int mesh, const Mat4& model, const Mat4& viewProjection,
 }
 
 void Renderer::DrawQuad(const Mat4& clipFromQuad, const Color& tint, const std::shared_ptr<const Sprite>& sprite,
-                        const Vec4& uvRect) {
+                        const Vec4& uvRect, const RadialFill& fill) {
     GlApi& gl = *_gl;
     _sprite->Use();
     gl.Disable(GL_CULL_FACE);
@@ -306,16 +320,19 @@ void Renderer::DrawQuad(const Mat4& clipFromQuad, const Color& tint, const std::
     const float rgba[4] = {tint.r, tint.g, tint.b, tint.a};
     gl.Uniform4fv(_spriteU.Tint, 1, rgba);
     gl.Uniform4fv(_spriteU.UvRect, 1, &uvRect[0]);
+    gl.Uniform1f(_spriteU.FillDegrees, fill.Degrees);
+    gl.Uniform4fv(_spriteU.FillUvRect, 1, &fill.FullUvRect[0]);
     gl.BindVertexArray(_quadVao);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void Renderer::DrawScreenRect(const Vec2& min, const Vec2& max, const Color& tint,
-                              const std::shared_ptr<const Sprite>& sprite, const Vec4& uvRect) {
+                              const std::shared_ptr<const Sprite>& sprite, const Vec4& uvRect,
+                              const RadialFill& fill) {
     Mat4 pixels = glm::ortho(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height), -1.0f, 1.0f);
     Vec2 centre = (min + max) * 0.5f;
     Mat4 rect = glm::scale(glm::translate(Mat4(1.0f), Vec3(centre, 0.0f)), Vec3(max - min, 1.0f));
-    DrawQuad(pixels * rect, tint, sprite, uvRect);
+    DrawQuad(pixels * rect, tint, sprite, uvRect, fill);
 }
 
 void Renderer::Render(Runtime& runtime, int width, int height) {

@@ -32,6 +32,14 @@ enum class OverlayPass { World, Screen };
 //  4. the World overlay passes, then the Screen overlay passes.
 // Particles are not drawn yet.
 // The renderer belongs to one GL context, which must be current whenever it is called.
+// The part of an image a radial fill keeps: the sweep of `Degrees` (0..360)
+// clockwise from the top around the centre of `FullUvRect`, the texture
+// rectangle of the whole image (a piece cut by a mask keeps the image's centre).
+struct RadialFill {
+    float Degrees = 360.0f;
+    Vec4 FullUvRect{0, 0, 1, 1};
+};
+
 class Renderer {
 public:
     Renderer();
@@ -62,11 +70,13 @@ public:
     // `sprite` (or plain) and tinted, blended. `uvRect` is (u0, v0, u1, v1) with v = 0
     // at the sprite's top row.
     // A sprite's pixels go to the GPU once, on first use, and are freed after the sprite is.
+    // `fill` keeps only a clockwise sweep from the top of the whole image (see RadialFill).
     void DrawQuad(const Mat4& clipFromQuad, const Color& tint, const std::shared_ptr<const Sprite>& sprite = nullptr,
-                  const Vec4& uvRect = {0, 0, 1, 1});
+                  const Vec4& uvRect = {0, 0, 1, 1}, const RadialFill& fill = {});
     // A rectangle in screen pixels (Screen pass).
     void DrawScreenRect(const Vec2& min, const Vec2& max, const Color& tint,
-                        const std::shared_ptr<const Sprite>& sprite = nullptr, const Vec4& uvRect = {0, 0, 1, 1});
+                        const std::shared_ptr<const Sprite>& sprite = nullptr, const Vec4& uvRect = {0, 0, 1, 1},
+                        const RadialFill& fill = {});
 
     // What the last Render drew.
     struct FrameStats {
@@ -117,7 +127,7 @@ private:
             Ground = -1, Ambient = -1, Wrap = -1, TwoSided = -1;
     } _litU;
     struct SpriteUniforms {
-        int Transform = -1, Tint = -1, UvRect = -1, Texture = -1;
+        int Transform = -1, Tint = -1, UvRect = -1, Texture = -1, FillDegrees = -1, FillUvRect = -1;
     } _spriteU;
 };
 

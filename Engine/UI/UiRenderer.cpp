@@ -56,7 +56,8 @@ void UiRenderer::Attach(Renderer& renderer) {
     _renderer = &renderer;
     _screenOverlay = renderer.AddOverlay(OverlayPass::Screen, [this](Renderer& r) {
         for (const DrawItem& item : BuildDrawList())
-            r.DrawScreenRect(item.Area.Min(), item.Area.Max(), item.Tint, item.Texture, item.Uv);
+            r.DrawScreenRect(item.Area.Min(), item.Area.Max(), item.Tint, item.Texture, item.Uv,
+                             {item.FillDegrees, item.FullUv});
     });
     _worldOverlay = renderer.AddOverlay(OverlayPass::World, [this](Renderer& r) {
         for (const DrawItem& item : BuildWorldDrawList()) {
@@ -65,7 +66,7 @@ void UiRenderer::Attach(Renderer& renderer) {
             Mat4 model = item.Source->Owner().GetTransform().LocalToWorld() *
                          glm::translate(Mat4(1.0f), Vec3(c.x, c.y, 0.0f)) *
                          glm::scale(Mat4(1.0f), Vec3(item.Area.Width, item.Area.Height, 1.0f));
-            r.DrawQuad(r.PassProjection() * model, item.Tint, item.Texture, item.Uv);
+            r.DrawQuad(r.PassProjection() * model, item.Tint, item.Texture, item.Uv, {item.FillDegrees, item.FullUv});
         }
     });
 }
@@ -106,7 +107,9 @@ std::vector<UiRenderer::DrawItem> UiRenderer::Build(bool worldSpace) const {
         std::optional<Rect> clip = UiMask::ClipRectFor(g.Owner());
         if (auto* image = dynamic_cast<UiImage*>(&g)) {
             if (image->GetFillMethod() != FillMethod::None && image->FillAmount() <= 0.0f) return;
-            emit({area, g.DrawColor(), image->GetSprite().Shared(), {0, 0, 1, 1}}, clip);
+            DrawItem item{area, g.DrawColor(), image->GetSprite().Shared(), {0, 0, 1, 1}};
+            item.FillDegrees = image->FilledDegrees();
+            emit(item, clip);
         } else if (auto* text = dynamic_cast<Text*>(&g); text && _font) {
             float size = static_cast<float>(text->FontSize());
             auto lines = Lines(text->GetText());

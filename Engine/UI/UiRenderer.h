@@ -21,7 +21,7 @@ class Sprite;
 // siblings over earlier ones). Images draw their sprite (or a plain rectangle)
 // tinted by their colour and the canvas groups' alpha, clipped by masks; text
 // labels draw through the font atlas, aligned in their rectangle, one line per
-// '\n'. A radial fill draws the whole image while any of it is filled.
+// '\n'. A radial fill draws the part of its image swept clockwise from the top.
 class UiRenderer {
 public:
     struct DrawItem {
@@ -30,6 +30,8 @@ public:
         std::shared_ptr<const Sprite> Texture;
         Vec4 Uv{0, 0, 1, 1};
         const Canvas* Source = nullptr;  // the root canvas
+        float FillDegrees = 360.0f;      // a radial fill's sweep, clockwise from the top
+        Vec4 FullUv{0, 0, 1, 1};         // the whole image's texture rectangle, before any clipping
     };
 
     UiRenderer(Runtime& runtime, std::shared_ptr<FontAtlas> font);

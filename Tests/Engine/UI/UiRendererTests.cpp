@@ -135,6 +135,52 @@ TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
     ui.Host->Host().AttachRenderer(nullptr);
 }
 
+TEST(UiRenderer, ARadialFillDrawsTheSweepClockwiseFromTheTopOfTheWholeImage) {
+    UiTest::UiScene ui;
+    std::string error;
+    auto offscreen = OffscreenRenderer::Create(200, 100, error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    // An 80 px square at (10, 10), and the same square half hidden by a mask over its left half.
+    auto* whole = ui.Make(ui.CanvasObject, "Whole", At({10, 10}, {80, 80}))->AddComponent<UiImage>();
+    auto* maskObject = ui.Make(ui.CanvasObject, "Mask", At({110, 10}, {40, 80}));
+    maskObject->AddComponent<UiMask>();
+    auto* clipped = ui.Make(maskObject, "Clipped", At({0, 0}, {80, 80}))->AddComponent<UiImage>();
+    for (UiImage* image : {whole, clipped}) {
+        image->SetColor({1, 0, 0, 1});
+        image->SetFillMethod(FillMethod::Radial360);
+    }
+    UiRenderer uiRenderer(ui.Host->GetRuntime(), nullptr);
+    uiRenderer.Attach(offscreen->GetRenderer());
+    ui.Host->Host().AttachRenderer(offscreen.get());
+
+    // Quadrant centres of the whole square, clockwise from the top right.
+    const Vec2 topRight{70, 70}, bottomRight{70, 30}, bottomLeft{30, 30}, topLeft{30, 70};
+    struct Case {
+        float Amount;
+        bool TopRight, BottomRight, BottomLeft, TopLeft;
+    } cases[] = {{0.25f, true, false, false, false},
+                 {0.5f, true, true, false, false},
+                 {0.75f, true, true, true, false},
+                 {1.0f, true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Amount);
+        whole->SetFillAmount(c.Amount);
+        clipped->SetFillAmount(c.Amount);
+        ui.Host->Step();
+        Image shot = offscreen->ReadPixels();
+        auto lit = [&](Vec2 p) { return shot.At(p).r > 0.5f; };
+        EXPECT_EQ(lit(topRight), c.TopRight);
+        EXPECT_EQ(lit(bottomRight), c.BottomRight);
+        EXPECT_EQ(lit(bottomLeft), c.BottomLeft);
+        EXPECT_EQ(lit(topLeft), c.TopLeft);
+        // The masked copy shows only its left half, swept around the whole square's centre.
+        EXPECT_EQ(lit(bottomLeft + Vec2(100, 0)), c.BottomLeft);
+        EXPECT_EQ(lit(topLeft + Vec2(100, 0)), c.TopLeft);
+        EXPECT_FALSE(lit(topRight + Vec2(100, 0))) << "outside the mask";
+    }
+    ui.Host->Host().AttachRenderer(nullptr);
+}
+
 TEST(UiRenderer, DrawsWorldSpacePanelsInTheWorldPass) {
     UiTest::UiScene ui;
     std::string error;
