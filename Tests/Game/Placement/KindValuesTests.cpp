@@ -58,6 +58,31 @@ const KindCase kindCases[] = {
     {"TurretAuthoredNeedStays", Type::Turret1, {.NeedPerSec = 4.0f, .NeedPerShot = 2.0f}, {}, 4.0f, false},
     {"TurretWithoutNeedOrShooterIsReported", Type::Turret3, {.NeedPerSec = 0.0f, .NeedPerShot = 2.0f}, {}, 0.0f, true},
     {"TurretNegativeNeedCountsAsNone", Type::Turret2, {.NeedPerSec = -1.0f}, {}, -1.0f, true},
+    {"TurretNeedIsShotCostTimesFireRate",
+     Type::Turret1,
+     {.NeedPerShot = 2.0f, .ShooterFireRate = 1.5f},
+     {},
+     3.0f,
+     false},
+    {"TurretWithoutShotCostPaysOnePerShot", Type::Turret2, {.ShooterFireRate = 2.5f}, {}, 2.5f, false},
+    {"TurretNegativeFireRateNeedsNothing",
+     Type::Turret3,
+     {.NeedPerSec = -2.0f, .NeedPerShot = 2.0f, .ShooterFireRate = -1.0f},
+     {},
+     0.0f,
+     false},
+    {"TurretAuthoredNeedBeatsTheShooter",
+     Type::Turret1,
+     {.NeedPerSec = 4.0f, .NeedPerShot = 2.0f, .ShooterFireRate = 3.0f},
+     {},
+     4.0f,
+     false},
+    {"TurretShooterOnAChildIsNotTheTurrets",
+     Type::Turret1,
+     {.NeedPerShot = 2.0f, .ShooterFireRate = 1.5f, .ShooterOnChild = true},
+     {},
+     0.0f,
+     true},
 };
 
 class KindValues : public PlacementFixture, public ::testing::WithParamInterface<KindCase> {};
@@ -105,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(Placement, KindValues, ::testing::ValuesIn(kindCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 using ObjectPlacementKinds = PlacementFixture;
+
+TEST_F(ObjectPlacementKinds, AnEmptyShooterLinkIsFilledFromThePlacedRootsShooter) {
+    BuildGrid();
+    Items = PlaceableItemsConfig::Values{.Items = {PlaceableItemData({.Type = Type::Turret2})}};
+    Start();
+    std::vector<const TurretShooterBase*> shooters;
+    for (auto [x, y] : {std::pair{3, 1}, std::pair{1, 3}}) {
+        const auto [e, object] = PlaceItem(Type::Turret2, x, y, {.ShooterFireRate = 1.0f});
+        ASSERT_GE(e, 0);
+        const TurretShooterBase* shooter = world->GetPool<TurretComponent>().Get(e).Shooter.Get();
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_EQ(&shooter->Owner(), object) << "the placed copy's own shooter, not the template's";
+        shooters.push_back(shooter);
+    }
+    EXPECT_NE(shooters[0], shooters[1]);
+}
 
 TEST_F(ObjectPlacementKinds, ValuesFollowTheCardsTypeNotTheTemplates) {
     BuildGrid();

@@ -38,6 +38,7 @@
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
 #include "Code/ECS/Systems/ObjectSellSystem.h"
+#include "Code/Turrets/TurretShooterBase.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/UI/BattleContentHeaderUI.h"
 #include "Code/UI/GameUI.h"
@@ -99,6 +100,16 @@ struct TemplateValues {
     float NeedPerSec = 0.0f;  // consumer
     float NeedPerShot = 0.0f;
     int PlaceableLevel = 0;
+    std::optional<float> ShooterFireRate;  // a turret's shooter, when set
+    bool ShooterOnChild = false;           // put the shooter on a child instead of the root
+};
+
+// A shooter with a fire rate and nothing to fire.
+class TestShooter : public TurretShooterBase {
+    ENGINE_COMPONENT(TestShooter)
+public:
+    void SetFireRate(float rate) { _fireRate = rate; }
+    bool TryShoot(Engine::Transform*, float) override { return false; }
 };
 
 // The three board systems in their update-group order, over a grid built by
@@ -237,6 +248,14 @@ public:
                 auto& consumer = item->AddComponent<EnergyConsumerComponentProvider>()->Value;
                 consumer.NeedPerSec = v.NeedPerSec;
                 consumer.NeedPerShot = v.NeedPerShot;
+                if (v.ShooterFireRate) {
+                    SceneObject* holder = item;
+                    if (v.ShooterOnChild) {
+                        holder = templates.CreateObject("Head");
+                        holder->GetTransform().SetParent(&item->GetTransform(), false);
+                    }
+                    holder->AddComponent<TestShooter>()->SetFireRate(*v.ShooterFireRate);
+                }
                 break;
             }
         }

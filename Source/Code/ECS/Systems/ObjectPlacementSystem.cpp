@@ -25,6 +25,7 @@
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/ECS/Components/TurretComponent.h"
 #include "Code/ECS/Components/WireComponent.h"
+#include "Code/Turrets/TurretShooterBase.h"
 #include "Code/UI/GameUI.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableDraggable.h"
@@ -160,7 +161,12 @@ void ObjectPlacementSystem::Place(const PlaceRequest& request, GridComponent& gr
         copy.Entity = node;
     }
 
-    // An empty TurretComponent::Shooter is filled from the object's root here once the shooter behaviour exists.
+    if (_turretPool->Has(mainEnt)) {
+        TurretComponent& turret = _turretPool->Get(mainEnt);
+        // Only the root's own shooter: a shooter further down belongs to some other part.
+        if (!turret.Shooter)
+            if (auto* shooter = object->GetComponent<TurretShooterBase>()) turret.Shooter = shooter;
+    }
 
     cell.OccupantEntity = mainEnt;
     taken.insert(cell.GridIndex);
@@ -210,9 +216,14 @@ void ObjectPlacementSystem::ApplyKindValues(int mainEnt, PlaceableObjectType typ
         if (consumer.NeedPerSec <= 0.0f) {
             // The need is the shot cost times the shooter's fire rate; a turret whose template
             // authors neither a need nor a shooter is a content fault and keeps its need.
-            Engine::Log::Error(Engine::Format(
-                "[ObjectPlacementSystem] {0} has no NeedPerSec and no shooter on its root; its need stays {1}.",
-                ToString(type), consumer.NeedPerSec));
+            if (const TurretShooterBase* shooter = _turretPool->Get(mainEnt).Shooter.Get()) {
+                const float perShot = consumer.NeedPerShot > 0.0f ? consumer.NeedPerShot : 1.0f;
+                consumer.NeedPerSec = perShot * std::max(shooter->FireRate(), 0.0f);
+            } else {
+                Engine::Log::Error(Engine::Format(
+                    "[ObjectPlacementSystem] {0} has no NeedPerSec and no shooter on its root; its need stays {1}.",
+                    ToString(type), consumer.NeedPerSec));
+            }
         }
     }
 }
