@@ -100,7 +100,7 @@ struct TemplateValues {
     float NeedPerSec = 0.0f;  // consumer
     float NeedPerShot = 0.0f;
     int PlaceableLevel = 0;
-    std::optional<float> ShooterFireRate;  // a turret's shooter, when set
+    std::optional<float> ShooterFireRate{};  // a turret's shooter, when set
     bool ShooterOnChild = false;           // put the shooter on a child instead of the root
 };
 
