@@ -153,6 +153,7 @@ TEST_F(BuildDrag, APlacedItemReleasedOverTheTrashIsSoldForItsRefund) {
     EXPECT_EQ(game.Cell(3, 3).OccupantEntity, -1);
     EXPECT_FALSE(game.ViewAt(3, 3)->IsOccupied());
     EXPECT_EQ(game.Session().CombatCoins, coins + refund);
+    EXPECT_EQ(game.Ui().HeaderUI->GameContent->ScrewsCount->GetText(), std::to_string(coins + refund));
     EXPECT_FALSE(display.TrashPriceContainer->ActiveSelf());
     EXPECT_EQ(display.TrashPriceText->GetText(), "");
 }

@@ -7,6 +7,7 @@
 #include "Code/Configs/PlaceableItemsConfig.h"
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
 #include "Code/UI/BattleContentHeaderUI.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Text.h"
@@ -167,6 +168,32 @@ TEST(BuildScreen, RefreshButtonDealsForItsPriceAndShakesWhenTheCoinsFallShort) {
     EXPECT_EQ(button.LocalScale(), Engine::Vec3(1.0f));
     EXPECT_EQ(session.CombatCoins, 4);
     EXPECT_EQ(HandDealer(game)->CurrentHand(), hand);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuildScreen, HideBeforeTheCreationStepSlidesTowardsTheUnsetHiddenHeight) {
+    BuildGame game;
+    ASSERT_TRUE(game.booted);
+    Engine::SceneObject& original = game.Screen().Owner();
+    // A copy of an inactive screen is never created: its heights stay unset.
+    original.SetActive(false);
+    Engine::InstantiateOptions options;
+    options.Parent = original.GetTransform().Parent();
+    Engine::SceneObject* copy = Engine::Instantiate(original, options);
+    original.SetActive(true);
+    ASSERT_NE(copy, nullptr);
+    BuildingPhaseUI& screen = *copy->GetComponent<BuildingPhaseUI>();
+    Engine::RectTransform& panel = *screen.ObjectBackground;
+    ASSERT_NE(&panel, game.Screen().ObjectBackground.Get());
+    ASSERT_LT(panel.AnchoredPosition().y, 0.0f) << "copied where the original's panel waits";
+
+    screen.Hide();
+    game.test.Step(70);
+    EXPECT_FLOAT_EQ(panel.AnchoredPosition().y, 0.0f);
+    EXPECT_FALSE(copy->ActiveSelf());
 }
 
 }  // namespace
