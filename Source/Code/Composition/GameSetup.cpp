@@ -13,7 +13,6 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/RegisterProviders.h"
 #include "Code/Other/SoundControl.h"
-#include "Code/UI/RegisterCards.h"
 #include "Code/UI/RegisterScreens.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
@@ -30,7 +29,6 @@ void GameSetup::Register(Engine::GameHost& host) {
     registry.Register<SoundControl>();
     RegisterGameEcsComponents(registry);
     RegisterGameScreens(registry);
-    RegisterCardComponents(registry);
 
     // Configuration records are assets named after their file in Assets/Config/.
     auto& assets = host.Assets();

@@ -6,6 +6,7 @@
 #include "Code/UI/GameUI.h"
 #include "Code/UI/HeaderContentUI.h"
 #include "Code/UI/HeaderUI.h"
+#include "Code/UI/PlaceableItemUI.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameScreens(Engine::ComponentRegistry& registry) {
@@ -15,4 +16,5 @@ void RegisterGameScreens(Engine::ComponentRegistry& registry) {
     registry.Register<BattleContentHeaderUI>();
     registry.Register<GameContainerUI>();
     registry.Register<BuildingPhaseUI>();
+    registry.Register<PlaceableItemUI>();
 }

@@ -4,5 +4,5 @@ namespace Engine {
 class ComponentRegistry;
 }
 
-// The game's screens, holders and board-item drag behaviours, by type name for content.
+// The game's screens, their holders and the hand cards, by type name for content.
 void RegisterGameScreens(Engine::ComponentRegistry& registry);
