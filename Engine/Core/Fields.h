@@ -29,6 +29,15 @@ const EnumNames* EnumNamesOf() {
     return nullptr;
 }
 
+// The value's name, or its decimal number when it has none.
+template <class E>
+std::string EnumName(E value) {
+    const int number = static_cast<int>(value);
+    if (const EnumNames* names = EnumNamesOf<E>())
+        if (const std::string* name = names->NameOf(number)) return *name;
+    return std::to_string(number);
+}
+
 // What a reference field may point at.
 struct RefTypeInfo {
     std::string TypeName;

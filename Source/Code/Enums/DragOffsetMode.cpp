@@ -1,10 +1,6 @@
 #include "Code/Enums/DragOffsetMode.h"
 
-std::string ToString(DragOffsetMode mode) {
-    const int value = static_cast<int>(mode);
-    if (const std::string* name = Engine::EnumNamesOf<DragOffsetMode>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(DragOffsetMode mode) { return Engine::EnumName(mode); }
 
 namespace Engine {
 template <>

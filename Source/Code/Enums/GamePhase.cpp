@@ -1,10 +1,6 @@
 #include "Code/Enums/GamePhase.h"
 
-std::string ToString(GamePhase phase) {
-    const int value = static_cast<int>(phase);
-    if (const std::string* name = Engine::EnumNamesOf<GamePhase>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(GamePhase phase) { return Engine::EnumName(phase); }
 
 namespace Engine {
 template <>

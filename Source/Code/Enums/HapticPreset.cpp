@@ -1,10 +1,6 @@
 #include "Code/Enums/HapticPreset.h"
 
-std::string ToString(HapticPreset preset) {
-    const int value = static_cast<int>(preset);
-    if (const std::string* name = Engine::EnumNamesOf<HapticPreset>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(HapticPreset preset) { return Engine::EnumName(preset); }
 
 namespace Engine {
 template <>

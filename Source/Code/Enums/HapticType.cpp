@@ -1,10 +1,6 @@
 #include "Code/Enums/HapticType.h"
 
-std::string ToString(HapticType type) {
-    const int value = static_cast<int>(type);
-    if (const std::string* name = Engine::EnumNamesOf<HapticType>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(HapticType type) { return Engine::EnumName(type); }
 
 namespace Engine {
 template <>

@@ -2,11 +2,7 @@
 
 bool IsTurretType(PlaceableObjectType type) { return static_cast<unsigned>(static_cast<int>(type)) < 1000u; }
 
-std::string ToString(PlaceableObjectType type) {
-    const int value = static_cast<int>(type);
-    if (const std::string* name = Engine::EnumNamesOf<PlaceableObjectType>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(PlaceableObjectType type) { return Engine::EnumName(type); }
 
 namespace Engine {
 template <>

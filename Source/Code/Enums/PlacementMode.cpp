@@ -1,10 +1,6 @@
 #include "Code/Enums/PlacementMode.h"
 
-std::string ToString(PlacementMode mode) {
-    const int value = static_cast<int>(mode);
-    if (const std::string* name = Engine::EnumNamesOf<PlacementMode>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(PlacementMode mode) { return Engine::EnumName(mode); }
 
 namespace Engine {
 template <>

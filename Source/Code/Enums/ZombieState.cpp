@@ -1,10 +1,6 @@
 #include "Code/Enums/ZombieState.h"
 
-std::string ToString(ZombieState state) {
-    const int value = static_cast<int>(state);
-    if (const std::string* name = Engine::EnumNamesOf<ZombieState>()->NameOf(value)) return *name;
-    return std::to_string(value);
-}
+std::string ToString(ZombieState state) { return Engine::EnumName(state); }
 
 namespace Engine {
 template <>
