@@ -5,7 +5,7 @@
 #include "Code/Configs/PlaceableItemsConfig.h"
 #include "Code/Configs/PuzzleConfig.h"
 #include "Code/Configs/ZombiesConfig.h"
-#include "Code/UI/GameUI.h"
+#include "Code/Views/UI/GameUI.h"
 
 // The game scene's scope, made anew with every load of a location's scene.
 class GameContextInstaller : public Engine::Behaviour, public Engine::IInstaller {

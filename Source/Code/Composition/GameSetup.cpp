@@ -13,7 +13,7 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/RegisterProviders.h"
 #include "Code/Other/SoundControl.h"
-#include "Code/UI/RegisterScreens.h"
+#include "Code/Views/UI/RegisterScreens.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/TemplateLibrary.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "Code/Data/GameEvents.h"
-#include "Code/UI/BuildingPhaseUI.h"
-#include "Code/UI/GameContainerUI.h"
-#include "Code/UI/GameUI.h"
-#include "Code/UI/HeaderUI.h"
-#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/UI/BuildingPhaseUI.h"
+#include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/GameUI.h"
+#include "Code/Views/UI/HeaderUI.h"
+#include "Code/Views/UI/PlaceableItemUI.h"
 #include "Code/Views/CellView.h"
 #include "Engine/Cameras/Camera.h"
 #include "Engine/UI/RectTransform.h"

@@ -6,7 +6,7 @@
 #include "Code/Configs/PlaceableItemData.h"
 #include "Code/Configs/PlaceableItemsConfig.h"
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
-#include "Code/UI/BattleContentHeaderUI.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Button.h"

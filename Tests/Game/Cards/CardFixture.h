@@ -11,7 +11,7 @@
 #include "Code/Configs/GridConfig.h"
 #include "Code/Configs/PlaceableItemData.h"
 #include "Code/Data/SessionData.h"
-#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/UI/PlaceableItemUI.h"
 #include "Code/Views/CellView.h"
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Content/AssetDatabase.h"

@@ -1,12 +1,12 @@
-#include "Code/UI/RegisterScreens.h"
+#include "Code/Views/UI/RegisterScreens.h"
 
-#include "Code/UI/BattleContentHeaderUI.h"
-#include "Code/UI/BuildingPhaseUI.h"
-#include "Code/UI/GameContainerUI.h"
-#include "Code/UI/GameUI.h"
-#include "Code/UI/HeaderContentUI.h"
-#include "Code/UI/HeaderUI.h"
-#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
+#include "Code/Views/UI/BuildingPhaseUI.h"
+#include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/GameUI.h"
+#include "Code/Views/UI/HeaderContentUI.h"
+#include "Code/Views/UI/HeaderUI.h"
+#include "Code/Views/UI/PlaceableItemUI.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameScreens(Engine::ComponentRegistry& registry) {

@@ -1,10 +1,10 @@
-#include "Code/UI/HeaderUI.h"
+#include "Code/Views/UI/HeaderUI.h"
 
 #include "Code/Data/GameEvents.h"
 #include "Code/Data/SavedData.h"
 #include "Code/Other/SoundControl.h"
-#include "Code/UI/BattleContentHeaderUI.h"
-#include "Code/UI/HeaderContentUI.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
+#include "Code/Views/UI/HeaderContentUI.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"

@@ -1,4 +1,4 @@
-#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/UI/PlaceableItemUI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Code/UI/HeaderContentUI.h"
+#include "Code/Views/UI/HeaderContentUI.h"
 #include "Engine/UI/Text.h"
 
 // The header panel from the build phase on: the level's combat coins.

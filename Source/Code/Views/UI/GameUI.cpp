@@ -1,9 +1,9 @@
-#include "Code/UI/GameUI.h"
+#include "Code/Views/UI/GameUI.h"
 
-#include "Code/UI/BattleContentHeaderUI.h"
-#include "Code/UI/BuildingPhaseUI.h"
-#include "Code/UI/GameContainerUI.h"
-#include "Code/UI/HeaderUI.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
+#include "Code/Views/UI/BuildingPhaseUI.h"
+#include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/HeaderUI.h"
 
 void GameUI::Describe(Engine::Fields& f) {
     f("BuildingPhaseUI", BuildingPhaseUI)("HeaderUI", HeaderUI)("GameContainerUI", GameContainerUI);

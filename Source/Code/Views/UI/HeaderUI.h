@@ -1,6 +1,6 @@
 #pragma once
-#include "Code/UI/BattleContentHeaderUI.h"
-#include "Code/UI/HeaderContentUI.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
+#include "Code/Views/UI/HeaderContentUI.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Object.h"

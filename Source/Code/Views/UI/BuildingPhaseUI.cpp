@@ -1,9 +1,9 @@
-#include "Code/UI/BuildingPhaseUI.h"
+#include "Code/Views/UI/BuildingPhaseUI.h"
 
 #include "Code/Data/GameEvents.h"
 #include "Code/Data/SessionData.h"
 #include "Code/Other/SoundControl.h"
-#include "Code/UI/PlaceableItemUI.h"
+#include "Code/Views/UI/PlaceableItemUI.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
