@@ -38,7 +38,7 @@
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
 #include "Code/ECS/Systems/ObjectSellSystem.h"
-#include "Code/Turrets/TurretShooterBase.h"
+#include "Code/Views/Turrets/TurretShooterBase.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Code/Views/UI/GameUI.h"

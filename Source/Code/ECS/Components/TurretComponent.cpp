@@ -1,5 +1,5 @@
 #include "Code/ECS/Components/TurretComponent.h"
 
-#include "Code/Turrets/TurretShooterBase.h"
+#include "Code/Views/Turrets/TurretShooterBase.h"
 
 void TurretComponent::Describe(Engine::Fields& f) { f("Shooter", Shooter); }

@@ -25,7 +25,7 @@
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/ECS/Components/TurretComponent.h"
 #include "Code/ECS/Components/WireComponent.h"
-#include "Code/Turrets/TurretShooterBase.h"
+#include "Code/Views/Turrets/TurretShooterBase.h"
 #include "Code/Views/UI/GameUI.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableDraggable.h"

@@ -1,4 +1,4 @@
-#include "Code/Turrets/TurretShooterBase.h"
+#include "Code/Views/Turrets/TurretShooterBase.h"
 
 #include "Engine/Core/SceneObject.h"
 
