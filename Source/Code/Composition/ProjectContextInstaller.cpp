@@ -4,6 +4,7 @@
 #include "Code/Data/GameEvents.h"
 #include "Code/Data/SavedData.h"
 #include "Code/Data/SavingExtension.h"
+#include "Code/Other/RewardService.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Other/VibrationManager.h"
 #include "Engine/Core/SceneObject.h"
@@ -20,6 +21,8 @@ void ProjectContextInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<VibrationManager>();
     if (auto* prefab = _soundControlPrefab.Get()) container.BindComponentFromTemplate<SoundControl>(*prefab);
     else Engine::Log::Error("[ProjectContextInstaller] _soundControlPrefab is not set.");
+    container.BindWithConstructor<RewardService, LevelsConfig*, TurretUpgradesConfig*, SavedData*, SavingExtension*,
+                                  GameEvents*>();
 }
 
 std::shared_ptr<SavedData> ProjectContextInstaller::CreateSavedData(Engine::DiContainer& context) {

@@ -13,6 +13,7 @@
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
+#include "Code/Other/RewardService.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Other/VibrationManager.h"
 #include "Engine/Content/SceneManager.h"
@@ -83,6 +84,7 @@ TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
     auto* events = App().Resolve<GameEvents>();
     auto* sound = App().Resolve<SoundControl>();
     auto* vibration = App().Resolve<VibrationManager>();
+    auto* rewards = App().Resolve<RewardService>();
     Engine::Ref<EcsGameStartUp> oldStartUp(StartUp());
     // Mark the old session and world; their memory may be reused by the new ones.
     SceneScope().Resolve<SessionData>()->IsAnyDragActive = true;
@@ -103,6 +105,7 @@ TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
     EXPECT_EQ(App().Resolve<GameEvents>(), events);
     EXPECT_EQ(App().Resolve<SoundControl>(), sound);
     EXPECT_EQ(App().Resolve<VibrationManager>(), vibration);
+    EXPECT_EQ(App().Resolve<RewardService>(), rewards);
     EXPECT_EQ(events->PhaseRequested.Count(), handlers) << "only the new scene's systems listen";
     events->PhaseRequested.Invoke(GamePhase::Build);
     EXPECT_EQ(session->Phase, GamePhase::Build);
