@@ -4,17 +4,21 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Code/Composition/GameSetup.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/NumberText.h"
 #include "Engine/Core/Screen.h"
 #include "Engine/Host/GameHost.h"
 #include "Engine/Input/InputScript.h"
+#include "Engine/Platform/PreferenceStore.h"
 #include "Engine/Render/GameWindow.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/OffscreenRenderer.h"
@@ -26,12 +30,16 @@ namespace {
 
 // "720x1280" -> 720, 1280; false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    using Engine::NumberText;
+    if (NumberText::ParseUnsigned(std::string_view(text).substr(0, x), 16384, w) != NumberText::Result::Ok ||
+        NumberText::ParseUnsigned(std::string_view(text).substr(x + 1), 16384, h) != NumberText::Result::Ok)
+        return false;
+    if (w == 0 || h == 0) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -113,26 +121,95 @@ int RunWindowed(Engine::GameHost& host, std::optional<long long> frames, const s
     return SaveScreenshot(window->Capture(host.GetRuntime()), screenshot) ? 0 : 1;
 }
 
+// Limits of the numbers on the command line; anything outside is refused, never clamped.
+constexpr long long MaxFrames = 1000000000;
+constexpr double MinStep = 0.0001, MaxStep = 1.0;
+
+bool ReadFrames(const std::string& text, long long& frames) {
+    std::uint64_t value = 0;
+    auto result = Engine::NumberText::ParseUnsigned(text, MaxFrames, value);
+    if (result != Engine::NumberText::Result::Ok) {
+        std::fprintf(stderr, "--frames: %s\n",
+                     (result == Engine::NumberText::Result::OutOfRange
+                          ? Engine::NumberText::Quote(text) + " is out of range (0 to 1000000000)"
+                          : Engine::NumberText::Quote(text) + " is not a whole number")
+                         .c_str());
+        return false;
+    }
+    frames = static_cast<long long>(value);
+    return true;
+}
+
+bool ReadStep(const std::string& text, float& dt) {
+    double value = 0;
+    auto result = Engine::NumberText::ParseDouble(text, MinStep, MaxStep, value);
+    if (result != Engine::NumberText::Result::Ok) {
+        std::fprintf(stderr, "--dt: %s\n",
+                     Engine::NumberText::Describe(result, text, MinStep, MaxStep).c_str());
+        return false;
+    }
+    dt = static_cast<float>(value);
+    return true;
+}
+
+bool ReadSeed(const std::string& text, std::uint64_t& seed) {
+    auto result = Engine::NumberText::ParseUnsigned(text, UINT64_MAX, seed);
+    if (result != Engine::NumberText::Result::Ok) {
+        std::fprintf(stderr, "--seed: %s\n",
+                     (result == Engine::NumberText::Result::OutOfRange
+                          ? Engine::NumberText::Quote(text) + " is out of range (0 to 18446744073709551615)"
+                          : Engine::NumberText::Quote(text) + " is not a whole number of 0 or more")
+                         .c_str());
+        return false;
+    }
+    return true;
+}
+
+// The preference store's own files: the file, its temporary copies and the damaged ones kept aside.
+bool IsStoreFileName(const std::string& name) {
+    const std::string base = Engine::PreferenceStore::FileName;
+    return name == base || name.rfind(base + ".", 0) == 0;
+}
+
+// True when writing the log to `logFile` could write over a file the preference
+// store owns in `dataDir`: the same folder and a store file name, or the same file
+// under another name (a link).
+bool LogWouldHitStore(const std::filesystem::path& logFile, const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path log = fs::weakly_canonical(fs::absolute(logFile, ec), ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+    if (log.parent_path() == data && IsStoreFileName(log.filename().string())) return true;
+    for (const auto& entry : fs::directory_iterator(data, ec)) {
+        if (!IsStoreFileName(entry.path().filename().string())) continue;
+        std::error_code same;
+        if (fs::equivalent(entry.path(), logFile, same)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Roof Defence: hold the roof, wire the turrets."};
-    long long frames = 600;
-    double dt = 1.0 / 60.0;
+    std::string framesText = "600";
+    std::string dtText = "0.0166667";
     std::string seed;
     std::string dataDir;
+    std::string assetsDir;
     std::string logFile;
     std::string scriptFile;
     bool headless = false;
     std::string screenshot;
     std::string size = "720x1280";
     app.add_flag("--headless", headless, "Run fixed steps without a window (default: open the game window)");
-    app.add_option("--frames", frames,
-                   "Frames to run: fixed steps headless (default 600); in the window, stop after this many")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", dt, "Seconds per fixed step (headless)")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
+    app.add_option("--frames", framesText,
+                   "Frames to run: fixed steps headless (default 600); in the window, stop after this many");
+    app.add_option("--dt", dtText, "Seconds per fixed step (headless), 0.0001 to 1 (default 1/60)");
+    app.add_option("--seed", seed, "Seed of the random generator, 0 or more (default: from the clock)");
     app.add_option("--data-dir", dataDir, "Folder of the saved profile and the analytics file");
+    app.add_option("--assets", assetsDir, "Content folder (default: the Assets folder the game was built with)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--log", logFile, "Write every log line to this file");
     app.add_option("--script", scriptFile, "Timed input: pointer down|move|up X Y, key NAME, wait N")
         ->check(CLI::ExistingFile);
@@ -148,22 +225,32 @@ int main(int argc, char** argv) {
 
     int width = 0, height = 0;
     if (!ParseSize(size, width, height)) {
-        std::fprintf(stderr, "--size: '%s' is not WIDTHxHEIGHT, e.g. 720x1280\n", size.c_str());
+        std::fprintf(stderr, "--size: %s is not WIDTHxHEIGHT (1 to 16384 each), e.g. 720x1280\n",
+                     Engine::NumberText::Quote(size).c_str());
         return 2;
     }
+    long long frames = 0;
+    float dt = 1.0f / 60.0f;
+    if (!ReadFrames(framesText, frames)) return 2;
+    if (app.count("--dt") > 0 && !ReadStep(dtText, dt)) return 2;
     Engine::HostOptions options;
-    if (!seed.empty()) {
-        try {
-            options.Seed = std::stoull(seed);
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "--seed: '%s' is not a whole number\n", seed.c_str());
-            return 2;
-        }
+    if (app.count("--seed") > 0) {
+        std::uint64_t value = 0;
+        if (!ReadSeed(seed, value)) return 2;
+        options.Seed = value;
     }
     options.DataDir = dataDir;
+    options.AssetsDir = assetsDir;
+    const std::filesystem::path storeFolder =
+        dataDir.empty() ? Engine::PreferenceStore::DefaultDataDir(options.AppName) : std::filesystem::path(dataDir);
 
     std::unique_ptr<Engine::FileLogSink> fileSink;
     if (!logFile.empty()) {
+        if (!storeFolder.empty() && LogWouldHitStore(logFile, storeFolder)) {
+            std::fprintf(stderr, "--log: %s is the saved profile's file; choose another log file\n",
+                         Engine::NumberText::Quote(logFile, 200).c_str());
+            return 2;
+        }
         std::error_code ignored;
         auto folder = std::filesystem::path(logFile).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
@@ -193,7 +280,7 @@ int main(int argc, char** argv) {
         GameSetup::Register(host);
         if (script) host.SetScript(std::move(script));
         if (headless) {
-            exitCode = RunHeadless(host, frames, static_cast<float>(dt), screenshot, width, height);
+            exitCode = RunHeadless(host, frames, dt, screenshot, width, height);
         } else {
             std::optional<long long> limit;
             if (app.count("--frames") > 0) limit = frames;

@@ -163,6 +163,7 @@ bool AssetDatabase::FillRecord(const std::string& relativePath, StructAccess& re
     JsonFieldReader reader(doc, "$", context);
     Fields fields(reader);
     record.Describe(fields);
+    reader.ReportUnknownMembers();
     return true;
 }
 

@@ -78,7 +78,7 @@ public:
 
     // Configuration records: a default-constructed T filled through its field
     // declaration from the JSON object in `relativePath`. Missing members keep
-    // their defaults, unknown members are ignored, a bad member is logged (file
+    // their defaults, unknown members are warned about and ignored, a bad member is logged (file
     // and JSON path) and keeps its default. `succeeded` tells whether the file
     // was read as a JSON object; when not, the record is all defaults.
     template <class T>

@@ -1,10 +1,14 @@
 #include "Engine/Content/HierarchyBuilder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/JsonFieldReader.h"
+#include "Engine/Content/JsonParser.h"
 #include "Engine/Content/ReferenceResolver.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Runtime.h"
@@ -19,7 +23,22 @@ HierarchyBuilder::HierarchyBuilder(JsonReadContext& context, ComponentRegistry& 
 
 HierarchyBuilder::~HierarchyBuilder() = default;
 
-std::unique_ptr<SceneObject> HierarchyBuilder::MakeObject(const json& node, const std::string& path) {
+namespace {
+// Levels of objects from `root` down, the root counting as one; without recursion.
+int Height(const SceneObject& root) {
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [object, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (auto& child : object->Children()) stack.emplace_back(child.get(), level + 1);
+    }
+    return height;
+}
+}  // namespace
+
+std::unique_ptr<SceneObject> HierarchyBuilder::MakeObject(const json& node, const std::string& path, int depth) {
     auto placed = node.find("template");
     if (placed != node.end()) {
         if (!placed->is_string()) {
@@ -35,6 +54,12 @@ std::unique_ptr<SceneObject> HierarchyBuilder::MakeObject(const json& node, cons
         const SceneObject* original = _templates->Find(placed->get<std::string>(), error, true);
         if (!original) {
             _context.Error(path + ".template", error);
+            return nullptr;
+        }
+        if (depth - 1 + Height(*original) > MaxDepth) {
+            _context.Error(path + ".template", "template '" + placed->get<std::string>() +
+                                                   "' placed here nests objects deeper than " +
+                                                   std::to_string(MaxDepth) + " levels");
             return nullptr;
         }
         if (node.contains("transform"))
@@ -65,16 +90,25 @@ std::unique_ptr<SceneObject> HierarchyBuilder::MakeObject(const json& node, cons
     bool readTransformFields = transform != nullptr;
     auto object = std::make_unique<SceneObject>("Object", std::move(transform));
     if (readTransformFields)
-        _pending.push_back({Ref<Component>(&object->GetTransform()), &*transformEntry, path + ".transform"});
+        _pending.push_back({Ref<Component>(&object->GetTransform()), &*transformEntry, path + ".transform", true});
     return object;
 }
 
 std::unique_ptr<SceneObject> HierarchyBuilder::BuildObject(const json& node, const std::string& path) {
+    return Build(node, path, 1);
+}
+
+std::unique_ptr<SceneObject> HierarchyBuilder::Build(const json& node, const std::string& path, int depth) {
     if (!node.is_object()) {
         _context.Error(path, std::string("expected an object, got ") + JsonFieldReader::KindOf(node));
         return nullptr;
     }
-    auto object = MakeObject(node, path);
+    if (depth > MaxDepth) {
+        _context.Error(JsonParser::ShortPath(path),
+                       "objects nest deeper than " + std::to_string(MaxDepth) + " levels; this one and its children are left out");
+        return nullptr;
+    }
+    auto object = MakeObject(node, path, depth);
     if (!object) return nullptr;
 
     JsonFieldReader own(node, path, _context);
@@ -100,6 +134,8 @@ std::unique_ptr<SceneObject> HierarchyBuilder::BuildObject(const json& node, con
     auto components = node.find("components");
     if (components != node.end()) AddComponents(*components, path + ".components", *object);
 
+    own.ReportUnknownMembers({"layer", "components", "children", "template", "transform"});
+
     auto children = node.find("children");
     if (children != node.end()) {
         if (!children->is_array()) {
@@ -107,7 +143,7 @@ std::unique_ptr<SceneObject> HierarchyBuilder::BuildObject(const json& node, con
                            std::string("expected an array, got ") + JsonFieldReader::KindOf(*children));
         } else {
             for (std::size_t i = 0; i < children->size(); ++i)
-                if (auto child = BuildObject((*children)[i], path + ".children[" + std::to_string(i) + "]"))
+                if (auto child = Build((*children)[i], path + ".children[" + std::to_string(i) + "]", depth + 1))
                     object->AddChild(std::move(child));
         }
     }
@@ -195,6 +231,10 @@ void HierarchyBuilder::FillFields(const ReferenceResolver& references) {
         JsonFieldReader reader(*p.Node, p.Path, _context);
         Fields fields(reader);
         target->Describe(fields);
+        if (p.IsTransform)
+            reader.ReportUnknownMembers({"type"});
+        else
+            reader.ReportUnknownMembers({"type", "enabled"});
     }
     _context.References = before;
 }

@@ -30,6 +30,10 @@ class TemplateLibrary;
 // optional members overriding the copy's and adding to it.
 class HierarchyBuilder {
 public:
+    // Objects nest at most this deep, copies of templates included; deeper
+    // content is refused, so nothing that walks a hierarchy recurses without bound.
+    static constexpr int MaxDepth = 100;
+
     // The JSON nodes handed to BuildObject must outlive the builder.
     HierarchyBuilder(JsonReadContext& context, ComponentRegistry& registry, TemplateLibrary* templates);
     ~HierarchyBuilder();
@@ -45,8 +49,10 @@ private:
         Ref<Component> Target;
         const nlohmann::json* Node;
         std::string Path;
+        bool IsTransform = false;
     };
-    std::unique_ptr<SceneObject> MakeObject(const nlohmann::json& node, const std::string& path);
+    std::unique_ptr<SceneObject> Build(const nlohmann::json& node, const std::string& path, int depth);
+    std::unique_ptr<SceneObject> MakeObject(const nlohmann::json& node, const std::string& path, int depth);
     void ReadLayer(const nlohmann::json& node, const std::string& path, SceneObject& object);
     void AddComponents(const nlohmann::json& list, const std::string& path, SceneObject& object);
 

@@ -1,11 +1,13 @@
 #include "Engine/Content/JsonFieldReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/JsonParser.h"
 #include "Engine/Content/ReferenceResolver.h"
 #include "Engine/Core/Log.h"
 
@@ -95,9 +97,10 @@ bool ReadString(const json& j, std::string& out, Failure& f) {
     return true;
 }
 
-// A fixed number of floats as an array [a, b, ...] or an object {"a": ..}; in the
-// object form absent members keep their values.
-bool ReadFloats(const json& j, float* values, int count, const char* const* names, const char* shape, Failure& f) {
+// A fixed number of floats as an array [a, b, ...] or an object {"a": ..}. The
+// object form names the first `required` members; the others may keep their values.
+bool ReadFloats(const json& j, float* values, int count, int required, const char* const* names, const char* shape,
+                Failure& f) {
     float tmp[4];
     for (int i = 0; i < count; ++i) tmp[i] = values[i];
     if (j.is_array()) {
@@ -111,14 +114,26 @@ bool ReadFloats(const json& j, float* values, int count, const char* const* name
                 return false;
             }
     } else if (j.is_object()) {
-        for (int i = 0; i < count; ++i) {
-            auto it = j.find(names[i]);
-            if (it == j.end()) continue;
-            if (!ReadFloat(*it, tmp[i], f)) {
-                f.Where = std::string(".") + names[i];
+        // Every member named, nothing else: an object that merely looks right is refused.
+        for (auto& [key, value] : j.items()) {
+            int index = -1;
+            for (int i = 0; i < count; ++i)
+                if (key == names[i]) index = i;
+            if (index < 0) {
+                f.Where = "." + key;
+                f.Message = std::string("unknown member; expected ") + shape;
+                return false;
+            }
+            if (!ReadFloat(value, tmp[index], f)) {
+                f.Where = "." + key;
                 return false;
             }
         }
+        for (int i = 0; i < required; ++i)
+            if (!j.contains(names[i])) {
+                f.Message = std::string("missing member '") + names[i] + "'; expected " + shape;
+                return false;
+            }
     } else {
         f.Message = std::string("expected ") + shape + ", " + Got(j);
         return false;
@@ -132,14 +147,14 @@ constexpr const char* kRgba[] = {"r", "g", "b", "a"};
 
 bool ReadVec2(const json& j, Vec2& out, Failure& f) {
     float v[2] = {out.x, out.y};
-    if (!ReadFloats(j, v, 2, kXyz, "[x, y] or an object with x and y", f)) return false;
+    if (!ReadFloats(j, v, 2, 2, kXyz, "[x, y] or an object with x and y", f)) return false;
     out = Vec2(v[0], v[1]);
     return true;
 }
 
 bool ReadVec3(const json& j, Vec3& out, Failure& f) {
     float v[3] = {out.x, out.y, out.z};
-    if (!ReadFloats(j, v, 3, kXyz, "[x, y, z] or an object with x, y and z", f)) return false;
+    if (!ReadFloats(j, v, 3, 3, kXyz, "[x, y, z] or an object with x, y and z", f)) return false;
     out = Vec3(v[0], v[1], v[2]);
     return true;
 }
@@ -147,7 +162,7 @@ bool ReadVec3(const json& j, Vec3& out, Failure& f) {
 bool ReadQuat(const json& j, Quat& out, Failure& f) {
     Vec3 euler = Math::ToEuler(out);
     float v[3] = {euler.x, euler.y, euler.z};
-    if (!ReadFloats(j, v, 3, kXyz, "Euler angles [x, y, z] or an object with x, y and z", f)) return false;
+    if (!ReadFloats(j, v, 3, 3, kXyz, "Euler angles [x, y, z] or an object with x, y and z", f)) return false;
     out = Math::Euler(v[0], v[1], v[2]);
     return true;
 }
@@ -190,7 +205,7 @@ bool ReadColor(const json& j, Color& out, Failure& f) {
                 f.Where = "[" + std::to_string(i) + "]";
                 return false;
             }
-    } else if (!ReadFloats(j, c, 4, kRgba, "[r, g, b(, a)], an object with r, g, b(, a) or \"#RRGGBB(AA)\"", f)) {
+    } else if (!ReadFloats(j, c, 4, 3, kRgba, "[r, g, b(, a)], an object with r, g, b(, a) or \"#RRGGBB(AA)\"", f)) {
         return false;
     }
     for (int i = 0; i < 4; ++i)
@@ -230,6 +245,7 @@ const nlohmann::json* JsonFieldReader::Find(const char* name, std::string& path)
         return &_node;
     }
     if (!_node.is_object()) return nullptr;
+    _asked.emplace_back(name);
     auto it = _node.find(name);
     if (it == _node.end()) return nullptr;
     path = _path + "." + name;
@@ -285,7 +301,17 @@ void JsonFieldReader::Value(const char* name, Color& v) {
 void JsonFieldReader::Enum(const char* name, int& v, const EnumNames* names) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, [names](const json& j, int& out, Failure& f) {
-        if (!j.is_string()) return ReadInt(j, out, f);
+        if (!j.is_string()) {
+            int number = 0;
+            if (!ReadInt(j, number, f)) return false;
+            if (names && !names->NameOf(number)) {
+                f.Message = "no value numbered " + std::to_string(number) + " (expected one of: " +
+                            NameList(*names) + ")";
+                return false;
+            }
+            out = number;
+            return true;
+        }
         const std::string s = j.get<std::string>();
         if (!names) {
             f.Message = "expected an integer (this enum has no value names), got string";
@@ -367,6 +393,52 @@ void JsonFieldReader::Struct(const char* name, StructAccess& record) {
     JsonFieldReader inner(*j, path, _context);
     Fields fields(inner);
     record.Describe(fields);
+    inner.ReportUnknownMembers();
+}
+
+namespace {
+// Edits (insert, delete, replace, case ignored) between two short names, capped.
+std::size_t Distance(const std::string& a, const std::string& b) {
+    if (a.size() > 64 || b.size() > 64) return 99;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            std::size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+}  // namespace
+
+void JsonFieldReader::ReportUnknownMembers(std::initializer_list<const char*> alsoKnown) const {
+    if (_single || !_node.is_object()) return;
+    std::vector<std::string> known = _asked;
+    for (const char* k : alsoKnown) known.emplace_back(k);
+    for (auto& [key, value] : _node.items()) {
+        bool isKnown = false;
+        for (auto& k : known) isKnown = isKnown || k == key;
+        if (isKnown) continue;
+        std::string best;
+        std::size_t bestDistance = 99;
+        for (auto& k : known) {
+            std::size_t d = Distance(key, k);
+            if (d < bestDistance && d <= std::max<std::size_t>(1, k.size() / 3)) {
+                best = k;
+                bestDistance = d;
+            }
+        }
+        (void)value;
+        _context.Warning(JsonParser::ShortPath(_path + "." + key),
+                         best.empty() ? std::string("unknown member, ignored")
+                                      : "unknown member, ignored (did you mean '" + best + "'?)");
+    }
 }
 
 bool JsonFieldReader::ParseFile(AssetDatabase& assets, const std::string& relativePath, nlohmann::json& out) {
@@ -375,15 +447,10 @@ bool JsonFieldReader::ParseFile(AssetDatabase& assets, const std::string& relati
         Log::Error(error);
         return false;
     }
-    try {
-        out = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception...] " tag; keep line, column and reason.
-        std::string what = e.what();
-        auto tag = what.find("] ");
-        if (tag != std::string::npos) what = what.substr(tag + 2);
-        Log::Error(AssetDatabase::DisplayPath(relativePath) + ": malformed JSON: " + what);
-        out = json();
+    JsonParser::Error failure;
+    if (!JsonParser::Parse(text, out, failure)) {
+        Log::Error(AssetDatabase::DisplayPath(relativePath) + ": " + failure.Path + ": malformed JSON: " +
+                   failure.Message);
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the content module: include it from .cpp files only.
+#include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "Engine/Content/JsonReadContext.h"
 #include "Engine/Core/Fields.h"
@@ -14,7 +16,8 @@ class AssetDatabase;
 // the member of the same name; over a single value (a list element) it reads
 // that value whatever the field is called. A missing member leaves the field as
 // it is; a member of the wrong shape is logged with the file and its JSON path
-// ("$.Waves[2].Delay") and leaves the field as it is too.
+// ("$.Waves[2].Delay") and leaves the field as it is too. A member no field
+// asked for is most often a misspelling: ReportUnknownMembers warns about it.
 class JsonFieldReader : public FieldVisitor {
 public:
     JsonFieldReader(const nlohmann::json& object, std::string path, JsonReadContext& context);
@@ -34,6 +37,11 @@ public:
     void List(const char* name, ListAccess& list) override;
     void Struct(const char* name, StructAccess& record) override;
 
+    // Warns once about each member of the object that no field has asked for and
+    // that is not in `alsoKnown` (members read by someone else), suggesting the
+    // nearest known name. Call after the fields are read.
+    void ReportUnknownMembers(std::initializer_list<const char*> alsoKnown = {}) const;
+
     // Reads and parses a file inside Assets (comments allowed); logs and
     // returns false when it cannot be read or is not well-formed JSON.
     static bool ParseFile(AssetDatabase& assets, const std::string& relativePath, nlohmann::json& out);
@@ -49,6 +57,7 @@ private:
     std::string _path;
     JsonReadContext& _context;
     bool _single = false;
+    mutable std::vector<std::string> _asked;  // member names the fields looked for
 };
 
 }  // namespace Engine

@@ -9,4 +9,9 @@ void JsonReadContext::Error(const std::string& jsonPath, const std::string& mess
     Log::Error(File + ": " + jsonPath + ": " + message);
 }
 
+void JsonReadContext::Warning(const std::string& jsonPath, const std::string& message) {
+    ++Warnings;
+    Log::Warning(File + ": " + jsonPath + ": " + message);
+}
+
 }  // namespace Engine

@@ -116,7 +116,9 @@ bool SceneManager::Advance(Preparation& p) {
                 return false;
             }
             p.SceneName = std::filesystem::path(p.File).stem().string();
-            JsonFieldReader(p.Doc, "$", p.Context).Value("name", p.SceneName);
+            JsonFieldReader top(p.Doc, "$", p.Context);
+            top.Value("name", p.SceneName);
+            top.ReportUnknownMembers({"objects"});
             p.Handle->_progress = kProgressRead;
             p.Next = Step::Build;
             return true;

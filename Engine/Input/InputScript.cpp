@@ -1,7 +1,12 @@
 #include "Engine/Input/InputScript.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "Engine/Core/NumberText.h"
 
 namespace Engine {
 
@@ -21,19 +26,31 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         if (!(words >> first) || first[0] == '#') continue;
         Step step;
         if (first == "wait") {
-            int frames = 0;
-            if (!(words >> frames) || frames < 0) return fail("wait needs a frame count of 0 or more");
+            std::string count;
+            if (!(words >> count)) return fail("wait needs a frame count of 0 or more");
+            std::uint64_t frames = 0;
+            auto result = NumberText::ParseUnsigned(count, MaxWait, frames);
+            if (result == NumberText::Result::OutOfRange)
+                return fail("wait: " + NumberText::Quote(count) + " is out of range (0 to " +
+                            std::to_string(MaxWait) + ")");
+            if (result != NumberText::Result::Ok)
+                return fail("wait: " + NumberText::Quote(count) + " is not a whole number of 0 or more");
             step.Type = Step::Kind::Wait;
-            step.Frames = frames;
+            step.Frames = static_cast<int>(frames);
         } else if (first == "pointer") {
-            std::string action;
-            float x = 0, y = 0;
-            if (!(words >> action >> x >> y)) return fail("pointer needs down|move|up X Y");
+            std::string action, xText, yText;
+            if (!(words >> action >> xText >> yText)) return fail("pointer needs down|move|up X Y");
             if (action == "down") step.Event.Type = InputEvent::Kind::PointerDown;
             else if (action == "move") step.Event.Type = InputEvent::Kind::PointerMove;
             else if (action == "up") step.Event.Type = InputEvent::Kind::PointerUp;
-            else return fail("unknown pointer action '" + action + "'");
-            step.Event.Position = {x, y};
+            else return fail("unknown pointer action " + NumberText::Quote(action));
+            double x = 0, y = 0;
+            for (auto [text, value] : {std::pair{&xText, &x}, std::pair{&yText, &y}}) {
+                auto result = NumberText::ParseDouble(*text, -MaxPixel, MaxPixel, *value);
+                if (result != NumberText::Result::Ok)
+                    return fail("pointer: " + NumberText::Describe(result, *text, -MaxPixel, MaxPixel));
+            }
+            step.Event.Position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (first == "key") {
             std::string a, b;
             if (!(words >> a)) return fail("key needs a name");
@@ -52,16 +69,26 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
                 step.Event.Type = InputEvent::Kind::KeyUp;
             }
         } else {
-            return fail("unknown command '" + first + "'");
+            return fail("unknown command " + NumberText::Quote(first));
         }
         std::string extra;
-        if (words >> extra && extra[0] != '#') return fail("unexpected '" + extra + "'");
+        if (words >> extra && extra[0] != '#') return fail("unexpected " + NumberText::Quote(extra));
         out._steps.push_back(step);
     }
     return true;
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+    // A device or a pipe could be read forever; a script is a small regular file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > MaxFileSize) {
+        error = "cannot read " + path + ": larger than " + std::to_string(MaxFileSize / (1024 * 1024)) + " MiB";
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         error = "cannot read " + path;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace Engine {
 // Blank lines and lines starting with '#' are ignored.
 class InputScript {
 public:
+    // Numbers outside these are refused: a wait longer than any run, a pointer far off any screen.
+    static constexpr int MaxWait = 1000000000;
+    static constexpr double MaxPixel = 1000000.0;
+    static constexpr std::uintmax_t MaxFileSize = 16 * 1024 * 1024;
+
     struct Step {
         enum class Kind { Event, Wait } Type = Kind::Event;
         InputEvent Event{InputEvent::Kind::PointerMove, {}, {}};

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -38,26 +39,69 @@ bool IsValidUtf8(const std::string& text) {
     }
 }
 
-// Reads the whole file. Returns 0 on success, ENOENT when it does not exist,
-// otherwise the errno of the failure.
-int ReadWholeFile(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+enum class ReadResult { Ok, Missing, Refused };
+
+// Reads the whole file when it is a regular file of at most MaxFileSize bytes.
+// Links are not followed and a pipe or a device is never read, so neither a
+// planted link nor a FIFO can make the store read or wait on something else.
+ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        reason = errno == ELOOP ? "it is a link, not a regular file" : ErrnoText(errno);
+        return ReadResult::Refused;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        reason = ErrnoText(errno);
+        ::close(fd);
+        return ReadResult::Refused;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return ReadResult::Refused;
+    }
+    const auto limit = static_cast<size_t>(PreferenceStore::MaxFileSize);
+    if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::MaxFileSize) {
+        reason = "larger than " + std::to_string(PreferenceStore::MaxFileSize / (1024 * 1024)) + " MiB";
+        ::close(fd);
+        return ReadResult::Refused;
+    }
     out.clear();
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
+            reason = ErrnoText(errno);
             ::close(fd);
-            return error;
+            return ReadResult::Refused;
         }
         if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > limit) {  // it grew while being read
+            reason = "larger than " + std::to_string(PreferenceStore::MaxFileSize / (1024 * 1024)) + " MiB";
+            ::close(fd);
+            return ReadResult::Refused;
+        }
     }
     ::close(fd);
-    return 0;
+    return ReadResult::Ok;
+}
+
+// Creates the temporary file for a write: exclusively, so an existing file is
+// never reused, and without following a link planted under its name.
+int CreateTempFile(const fs::path& temp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Our own name (it carries our process id): whatever holds it is left over
+        // or planted. Removing the name removes a link, never what it points at.
+        if (::unlink(temp.c_str()) == 0 || errno == ENOENT) fd = ::open(temp.c_str(), flags, 0600);
+        else errno = EEXIST;
+    }
+    return fd;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -150,12 +194,12 @@ fs::path PreferenceStore::DefaultDataDir(const std::string& appName) {
 }
 
 void PreferenceStore::Load() {
-    std::string text;
-    int error = ReadWholeFile(_filePath, text);
-    if (error == ENOENT) return;
-    if (error != 0) {
+    std::string text, reason;
+    ReadResult read = ReadWholeFile(_filePath, text, reason);
+    if (read == ReadResult::Missing) return;
+    if (read == ReadResult::Refused) {
         // Writing over a file we could not read might destroy it; stay in memory.
-        Log::Warning("[PreferenceStore] cannot read " + Quoted(_filePath) + ": " + ErrnoText(error) +
+        Log::Warning("[PreferenceStore] cannot read " + Quoted(_filePath) + ": " + reason +
                      "; preferences will not be saved");
         _filePath.clear();
         return;
@@ -265,7 +309,7 @@ bool PreferenceStore::WriteThrough() {
     const fs::path folder = _filePath.parent_path();
     const fs::path temp = folder / (TempPrefix + std::to_string(::getpid()));
     int error = 0;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = CreateTempFile(temp);
     if (fd < 0) {
         error = errno;
     } else {

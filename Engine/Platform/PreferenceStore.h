@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,12 +9,16 @@ namespace Engine {
 // String key-value preferences backed by one JSON file in a data folder.
 // Every change is written through at once and replaces the file atomically,
 // so a crash at any moment leaves either the previous or the new file, whole.
-// A file that cannot be parsed is kept aside under a new name, never overwritten.
+// A file that cannot be parsed is kept aside under a new name, never overwritten;
+// anything but a regular file under the name (a link, a pipe, a device) or a file
+// over MaxFileSize is left alone and the store runs in memory.
 // With no folder the store lives in memory only (for tests and headless runs).
 // Not thread-safe: use it from one thread.
 class PreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.json";
+    // A profile is a few kilobytes; a bigger file is refused, not read into memory.
+    static constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
 
     // Memory-only store.
     PreferenceStore() = default;

@@ -130,9 +130,10 @@ TEST(AssetDatabase, LoadRecordFillsDeclaredFieldsAndKeepsDefaults) {
     auto config = c.Assets.LoadRecord<LevelsConfig>("Config/Levels.json", &ok);
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(log.Texts(),
-              std::vector<std::string>{"Assets/Config/Levels.json: $.Locations[1].Levels[0].Waves[2].Delay: "
-                                       "expected a number, got string"});
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Assets/Config/Levels.json: $.Locations[1].Levels[0].Waves[2].Delay: "
+                               "expected a number, got string",
+                               "Assets/Config/Levels.json: $.Unused: unknown member, ignored"}));
     EXPECT_EQ(config->Title, "Campaign");
     EXPECT_FLOAT_EQ(config->Difficulty, 1.25f);  // missing: default
     ASSERT_EQ(config->Locations.size(), 2u);
@@ -158,7 +159,7 @@ TEST(AssetDatabase, LoadRecordOfABadFileGivesDefaultsAndSaysSo) {
         const char* ErrorStart;
     };
     const Case cases[] = {
-        {"Config/Malformed.json", "Assets/Config/Malformed.json: malformed JSON: parse error at line 2, column 1: "},
+        {"Config/Malformed.json", "Assets/Config/Malformed.json: $.Locations[0]: malformed JSON: parse error at line 2, column 1: "},
         {"Config/Missing.json", "Assets/Config/Missing.json: file not found"},
         {"Layers.json", "Assets/Layers.json: $: expected an object, got array"},
         {"../Config/Levels.json", "path '../Config/Levels.json' reaches outside Assets"},

@@ -250,7 +250,7 @@ TEST(SceneManager, BadIndicesAndBadFilesAreReportedAndChangeNothing) {
     log.Clear();
     EXPECT_FALSE(f.Manager->LoadScene(2));
     ASSERT_EQ(log.Texts().size(), 1u);
-    const std::string start = "Assets/Scenes/Broken.json: malformed JSON: parse error at line 2, column 1: ";
+    const std::string start = "Assets/Scenes/Broken.json: $.objects[0]: malformed JSON: parse error at line 2, column 1: ";
     EXPECT_EQ(log.Texts()[0].substr(0, start.size()), start);
 
     auto broken = f.Manager->LoadSceneAsync(2);

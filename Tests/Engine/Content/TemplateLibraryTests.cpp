@@ -178,7 +178,7 @@ TEST(TemplateLibrary, MissingAndMalformedTemplatesGiveNothingAndLogOnce) {
     auto logged = log.Texts();
     ASSERT_EQ(logged.size(), 6u);
     // The parser's own wording follows the position; the position is what an author needs.
-    const std::string malformed = "Assets/Templates/Malformed.json: malformed JSON: parse error at line 1, column 35: ";
+    const std::string malformed = "Assets/Templates/Malformed.json: $.components[0]: malformed JSON: parse error at line 1, column 35: ";
     EXPECT_EQ(logged[2].substr(0, malformed.size()), malformed);
     logged.erase(logged.begin() + 2);
     const std::vector<std::string> expected = {

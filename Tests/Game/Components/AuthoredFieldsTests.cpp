@@ -186,7 +186,10 @@ TEST_F(AuthoredFieldsTest, ItemAndCellProvidersReadTheirFieldsByName) {
     const int turret = OnlyEntityWith<PlaceableObjectComponent>();
     ASSERT_NE(turret, -1);
     EXPECT_EQ(world.GetEntitiesCount(), 1);
-    EXPECT_TRUE(log.Entries().empty()) << log.Texts().front();
+    // Run-time members are not authored: naming them is reported and changes nothing.
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Assets/Templates/Turret.json: $.components[4].Depth: unknown member, ignored",
+                               "Assets/Templates/Turret.json: $.components[4].OutMask: unknown member, ignored"}));
 
     const auto& placeable = world.GetPool<PlaceableObjectComponent>().Get(turret);
     EXPECT_EQ(placeable.ObjectType, PlaceableObjectType::Turret3);
