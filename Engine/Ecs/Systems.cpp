@@ -36,9 +36,16 @@ void Systems::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
     // Nothing to undo for a group whose init steps never ran.
-    if (!_initialized) return;
-    for (auto it = _systems.rbegin(); it != _systems.rend(); ++it)
-        if (auto* destroy = dynamic_cast<IEcsDestroySystem*>(it->get())) destroy->Destroy(*this);
+    if (_initialized)
+        for (auto it = _systems.rbegin(); it != _systems.rend(); ++it)
+            if (auto* destroy = dynamic_cast<IEcsDestroySystem*>(it->get())) destroy->Destroy(*this);
+    auto listeners = std::move(_destroyedListeners);
+    _destroyedListeners.clear();
+    for (auto& listener : listeners) listener();
+}
+
+void Systems::AddDestroyedListener(std::function<void()> listener) {
+    _destroyedListeners.push_back(std::move(listener));
 }
 
 }  // namespace Engine::Ecs

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,12 +43,16 @@ public:
     const std::vector<std::unique_ptr<IEcsSystem>>& GetAllSystems() const { return _systems; }
     bool IsInitialized() const { return _initialized; }
     bool IsDestroyed() const { return _destroyed; }
+    // Called once at the end of Destroy (also for a group that was never
+    // initialised), in the order added; lets an owner's teardown order be observed.
+    void AddDestroyedListener(std::function<void()> listener);
 
 private:
     World* _world;
     void* _shared;
     std::vector<std::unique_ptr<IEcsSystem>> _systems;
     std::vector<IEcsRunSystem*> _runSystems;
+    std::vector<std::function<void()>> _destroyedListeners;
     bool _initialized = false;
     bool _destroyed = false;
 };

@@ -79,6 +79,26 @@ TEST(SystemsTest, StepsRunInAddedOrderAndDestroyInReverse) {
     EXPECT_TRUE(log.empty()) << "a destroyed group ignores run and a second destroy";
 }
 
+TEST(SystemsTest, DestroyedListenersRunOnceAfterTheDestroySteps) {
+    World world;
+    Log log;
+    Systems systems(world);
+    systems.Add(std::make_unique<InitAndDestroy>(log, "a"));
+    systems.AddDestroyedListener([&] { log.push_back("destroyed 1"); });
+    systems.AddDestroyedListener([&] { log.push_back("destroyed 2"); });
+    systems.Init();
+    log.clear();
+    systems.Destroy();
+    systems.Destroy();
+    EXPECT_EQ(log, (Log{"a.destroy", "destroyed 1", "destroyed 2"}));
+
+    Systems never(world);
+    bool told = false;
+    never.AddDestroyedListener([&] { told = true; });
+    never.Destroy();
+    EXPECT_TRUE(told) << "a group that never ran its init steps is still destroyed";
+}
+
 struct Score {
     int Value = 0;
 };

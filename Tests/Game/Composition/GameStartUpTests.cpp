@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "Code/Data/GameEvents.h"
@@ -11,6 +14,13 @@
 #include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
+#include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
+#include "Code/ECS/Systems/ObjectMoveSystem.h"
+#include "Code/ECS/Systems/ObjectPlacementSystem.h"
+#include "Code/ECS/Systems/ObjectSellSystem.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
 #include "Code/Other/RewardService.h"
@@ -76,6 +86,55 @@ TEST_F(GameScene, StartsTheApplicationScopeAndTheFirstGameScene) {
     EXPECT_EQ(SceneScope().Resolve<GameEvents>(), App().Resolve<GameEvents>()) << "the scene scope sees the app scope";
     EXPECT_EQ(App().Resolve<SavingExtension>()->Load()->Coins, 0);
     EXPECT_TRUE(test.Log().Texts(Engine::LogLevel::Error).empty()) << test.Log().Texts(Engine::LogLevel::Error)[0];
+}
+
+// The update group as the game builds it, in run order: a system joins the
+// game as one more line here, at its place.
+struct ExpectedSystem {
+    const char* Name;
+    bool (*Is)(const Engine::Ecs::IEcsSystem*);
+};
+template <class T>
+bool IsA(const Engine::Ecs::IEcsSystem* system) {
+    return dynamic_cast<const T*>(system) != nullptr;
+}
+#define EXPECT_SYSTEM(T) ExpectedSystem{#T, &IsA<T>}
+const ExpectedSystem UpdateOrder[] = {
+    EXPECT_SYSTEM(StartCombatBridgeSystem),
+    EXPECT_SYSTEM(PhaseControllerSystem),
+    EXPECT_SYSTEM(BuildingPhaseSystem),
+    EXPECT_SYSTEM(ObjectPlacementSystem),
+    EXPECT_SYSTEM(ObjectMoveSystem),
+    EXPECT_SYSTEM(ObjectSellSystem),
+    EXPECT_SYSTEM(NetworkBuildSystem),
+    EXPECT_SYSTEM(EnergyNetworkSystem),
+    EXPECT_SYSTEM(EnergyTickSystem),
+};
+#undef EXPECT_SYSTEM
+
+TEST_F(GameScene, TheUpdateGroupHoldsTheGamesSystemsInRunOrder) {
+    test.Step();
+    const auto& systems = StartUp()->UpdateSystems()->GetAllSystems();
+    ASSERT_EQ(systems.size(), std::size(UpdateOrder));
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        EXPECT_TRUE(UpdateOrder[i].Is(systems[i].get())) << "position " << i + 1 << " should be " << UpdateOrder[i].Name;
+}
+
+TEST_F(GameScene, TeardownDestroysTheInitThenTheUpdateThenTheFixedGroupAndThenTheWorld) {
+    test.Step();
+    EcsGameStartUp* startUp = StartUp();
+    std::vector<std::string> order;
+    Engine::Ecs::World* world = startUp->GetWorld();
+    auto note = [&](const char* name) {
+        return [&order, world, name] { order.push_back(std::string(name) + (world->IsAlive() ? "" : " (world gone)")); };
+    };
+    startUp->InitSystems()->AddDestroyedListener(note("init"));
+    startUp->UpdateSystems()->AddDestroyedListener(note("update"));
+    startUp->FixedUpdateSystems()->AddDestroyedListener(note("fixed"));
+
+    ASSERT_TRUE(test.Host().Scenes().LoadScene(0));
+    test.Step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"init", "update", "fixed"}));
 }
 
 TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {

@@ -1,6 +1,9 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
 #include "Code/ECS/Systems/LevelInitSystem.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
@@ -54,6 +57,9 @@ void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<ObjectPlacementSystem>(*_updateSystems);
     AddSystem<ObjectMoveSystem>(*_updateSystems);
     AddSystem<ObjectSellSystem>(*_updateSystems);
+    AddSystem<NetworkBuildSystem>(*_updateSystems);
+    AddSystem<EnergyNetworkSystem>(*_updateSystems);
+    AddSystem<EnergyTickSystem>(*_updateSystems);
 
     // Every authoring container of the scene, inactive objects included, becomes
     // one entity; objects the level set-up already converted are skipped.

@@ -22,6 +22,7 @@ public:
     Engine::Ecs::World* GetWorld() const { return _world.get(); }
     Engine::Ecs::Systems* InitSystems() const { return _initSystems.get(); }
     Engine::Ecs::Systems* UpdateSystems() const { return _updateSystems.get(); }
+    Engine::Ecs::Systems* FixedUpdateSystems() const { return _fixedUpdateSystems.get(); }
 
     void AddInitSystems();
     void AddUpdateSystems();

@@ -17,6 +17,7 @@
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
+#include "Code/Statics/EnergyTopology.h"
 #include "Code/Views/UI/GameUI.h"
 #include "Code/Views/UI/HeaderUI.h"
 #include "Engine/Content/AssetDatabase.h"
@@ -133,8 +134,8 @@ void LevelInitSystem::Init(Engine::Ecs::Systems& systems) {
     const std::optional<GridCell> generatorCell = PlaceGenerator(grid, gridY, c, c);
     ApplyBlocks(grid, c, c, generatorCell);
 
-    // Marking the energy topology dirty belongs to the energy network, which marks it once it exists.
     // GridComponent::DirtyTopology stays false: no network exists before the first board change.
+    EnergyTopology::MarkDirty();
 }
 
 bool LevelInitSystem::TryGetBuilding(BuildingComponent& building) {

@@ -1,0 +1,157 @@
+#include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "Code/ECS/Components/Puzzle/CellComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyAvailableComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyConsumerComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyNodeComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyProducerComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyReservoirComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyTopologyDirtyTag.h"
+#include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
+#include "Code/ECS/Components/Puzzle/TransformerComponent.h"
+#include "Engine/Ecs/Systems.h"
+#include "Engine/Ecs/World.h"
+
+namespace {
+constexpr int FilterCapacity = 512;  // a size hint; the filters grow as needed
+}
+
+void EnergyNetworkSystem::Init(Engine::Ecs::Systems& systems) {
+    _world = &systems.GetWorld();
+    _gridFilter = &_world->Filter<GridComponent>().End(FilterCapacity);
+    _gridPool = &_world->GetPool<GridComponent>();
+    const int gridEntity = _gridFilter->GetFirst();
+    if (gridEntity >= 0) _grid = _gridPool->Get(gridEntity);
+    _cellFilter = &_world->Filter<CellComponent>().End(FilterCapacity);
+    _cellPool = &_world->GetPool<CellComponent>();
+    _nodePool = &_world->GetPool<EnergyNodeComponent>();
+    _prodPool = &_world->GetPool<EnergyProducerComponent>();
+    _consPool = &_world->GetPool<EnergyConsumerComponent>();
+    _availPool = &_world->GetPool<EnergyAvailableComponent>();
+    _placeablePool = &_world->GetPool<PlaceableObjectComponent>();
+    _trPool = &_world->GetPool<TransformerComponent>();
+    _dirtyFilter = &_world->Filter<EnergyTopologyDirtyTag>().End(FilterCapacity);
+    _dirtyPool = &_world->GetPool<EnergyTopologyDirtyTag>();
+    _reservoirPool = &_world->GetPool<EnergyReservoirComponent>();
+}
+
+void EnergyNetworkSystem::Run(Engine::Ecs::Systems&) {
+    if (!_grid.CellEntities || _grid.CellEntities->empty()) return;
+
+    bool changed = !_dirtyFilter->IsEmpty();
+    if (!changed)
+        for (int e : *_gridFilter)
+            if (_gridPool->Get(e).DirtyTopology) {
+                changed = true;
+                break;
+            }
+    if (!changed) return;
+
+    RebuildNetworks();
+
+    // Removing the tag deletes the otherwise empty tag entities.
+    for (int e : *_dirtyFilter) _dirtyPool->Del(e);
+    for (int e : *_gridFilter) _gridPool->Get(e).DirtyTopology = false;
+}
+
+EnergyNetworkSystem::NeighbourList EnergyNetworkSystem::Neighbours(int i) const {
+    NeighbourList list;
+    const int w = _grid.Width;
+    if (w <= 0) return list;
+    const int x = i % w;
+    const int y = i / w;
+    if (x > 0) list.Items[list.Count++] = i - 1;
+    if (x < w - 1) list.Items[list.Count++] = i + 1;
+    if (y > 0) list.Items[list.Count++] = i - w;
+    if (y < _grid.Height - 1) list.Items[list.Count++] = i + w;
+    return list;
+}
+
+void EnergyNetworkSystem::RebuildNetworks() {
+    const int cellCount = std::max(_grid.Width * _grid.Height, 0);
+    _occupantByIndex.assign(static_cast<std::size_t>(cellCount), -1);
+    _memberOrder.clear();
+
+    // Members, in the order level set-up created the cells.
+    for (int cellEntity : *_cellFilter) {
+        const CellComponent& cell = _cellPool->Get(cellEntity);
+        const int index = cell.GridIndex;
+        if (index < 0 || index >= cellCount || _occupantByIndex[static_cast<std::size_t>(index)] != -1) continue;
+        const int occ = cell.OccupantEntity;
+        if (occ < 0) continue;
+        const bool member = _nodePool->Has(occ) || _prodPool->Has(occ) || _consPool->Has(occ) ||
+                            (_placeablePool->Has(occ) && _placeablePool->Get(occ).ObjectType == PlaceableObjectType::Wire);
+        if (!member) continue;
+        _occupantByIndex[static_cast<std::size_t>(index)] = occ;
+        _memberOrder.push_back(index);
+    }
+
+    _visited.assign(static_cast<std::size_t>(cellCount), 0);
+    for (int start : _memberOrder) {
+        if (_visited[static_cast<std::size_t>(start)]) continue;
+        _nodes.clear();
+        _producers.clear();
+        _consumers.clear();
+        _transformers.clear();
+        _hasGenerator = false;
+
+        _queue.clear();
+        _queue.push_back(start);
+        _visited[static_cast<std::size_t>(start)] = 1;
+        for (std::size_t head = 0; head < _queue.size(); ++head) {
+            const int index = _queue[head];
+            const int occ = _occupantByIndex[static_cast<std::size_t>(index)];
+            if (_nodePool->Has(occ)) _nodes.push_back(occ);
+            if (_prodPool->Has(occ)) _producers.push_back(occ);
+            if (_consPool->Has(occ)) _consumers.push_back(occ);
+            if (_trPool->Has(occ)) _transformers.push_back(occ);
+            if (_placeablePool->Has(occ) && _placeablePool->Get(occ).ObjectType == PlaceableObjectType::Generator)
+                _hasGenerator = true;
+            for (int n : Neighbours(index)) {
+                if (_visited[static_cast<std::size_t>(n)] || _occupantByIndex[static_cast<std::size_t>(n)] == -1) continue;
+                _visited[static_cast<std::size_t>(n)] = 1;
+                _queue.push_back(n);
+            }
+        }
+        ApplyNetwork(start);
+    }
+}
+
+void EnergyNetworkSystem::ApplyNetwork(int id) {
+    for (int e : _nodes) _nodePool->Get(e).NetworkId = id;
+
+    float production = 0.0f;
+    if (_hasGenerator) {
+        float rates = 0.0f;
+        for (int e : _producers) rates += std::max(_prodPool->Get(e).RatePerSec, 0.0f);
+        float multipliers = 0.0f;
+        for (int e : _transformers) multipliers += std::max(_trPool->Get(e).Multiplier, 0.0f);
+        production = rates * (multipliers > 0.0f ? multipliers : 1.0f);
+    }
+
+    // Every consumer is measured against the whole production; they do not share it.
+    for (int e : _consumers) {
+        const float need = std::max(_consPool->Get(e).NeedPerSec, 0.0f);
+        EnergyAvailableComponent& available = _availPool->Has(e) ? _availPool->Get(e) : _availPool->Add(e);
+        if (need > 0.0001f) available.Factor = std::clamp(production / need, 0.0f, 1.0f);
+        else available.Factor = production > 0.0f ? 1.0f : 0.0f;
+        available.ProvidedPerSec = need > 0.0f ? std::min(need, production) : 0.0f;
+    }
+
+    // std::nearbyint rounds halves to even in the default rounding mode.
+    const float quantised = std::nearbyint(production / ProdQuantStep) * ProdQuantStep;
+    for (int e : _nodes) {
+        if (!_reservoirPool->Has(e)) {
+            EnergyReservoirComponent& reservoir = _reservoirPool->Add(e);
+            reservoir.ProdPerSec = quantised;
+            reservoir.Current = 0.0f;
+        } else {
+            EnergyReservoirComponent& reservoir = _reservoirPool->Get(e);
+            if (std::fabs(reservoir.ProdPerSec - quantised) > ProdEpsilon) reservoir.ProdPerSec = quantised;
+        }
+    }
+}
