@@ -14,6 +14,7 @@
 #include "Code/ECS/Providers/RegisterProviders.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Views/UI/RegisterScreens.h"
+#include "Code/Views/Turrets/RegisterTurretViews.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/TemplateLibrary.h"
@@ -29,6 +30,7 @@ void GameSetup::Register(Engine::GameHost& host) {
     registry.Register<SoundControl>();
     RegisterGameEcsComponents(registry);
     RegisterGameScreens(registry);
+    RegisterTurretViews(registry);
 
     // Configuration records are assets named after their file in Assets/Config/.
     auto& assets = host.Assets();

@@ -10,6 +10,8 @@
 #include "Code/ECS/Systems/ObjectSellSystem.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
+#include "Code/ECS/Systems/TurretCombatSystem.h"
+#include "Code/ECS/Systems/TurretHudSystem.h"
 #include "Code/Other/SoundControl.h"
 #include "Engine/Convert/EntityConverter.h"
 #include "Engine/Core/SceneObject.h"
@@ -60,6 +62,8 @@ void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<NetworkBuildSystem>(*_updateSystems);
     AddSystem<EnergyNetworkSystem>(*_updateSystems);
     AddSystem<EnergyTickSystem>(*_updateSystems);
+    AddSystem<TurretCombatSystem>(*_updateSystems);
+    AddSystem<TurretHudSystem>(*_updateSystems);
 
     // Every authoring container of the scene, inactive objects included, becomes
     // one entity; objects the level set-up already converted are skipped.

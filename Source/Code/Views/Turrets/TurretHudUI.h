@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+
+#include "Engine/Cameras/Camera.h"
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/UI/Text.h"
+#include "Engine/UI/UiImage.h"
+
+// A turret's display on a world-space canvas above it: its fire rate as text
+// in the build phase, a radial fill that empties at each shot and refills over
+// the cooldown in combat. The pivot is turned to face the camera after each
+// frame's updates. Every reference is optional; a fill needs its background.
+class TurretHudUI : public Engine::Behaviour {
+    ENGINE_COMPONENT(TurretHudUI)
+public:
+    void Describe(Engine::Fields& f) override {
+        f("_hudPivot", _hudPivot)("_rateTextBackground", _rateTextBackground)("_worldRateText", _worldRateText)(
+            "_cooldownFillBackground", _cooldownFillBackground)("_cooldownFill", _cooldownFill);
+    }
+
+    // Once per frame, from the turret's shooter.
+    void SetRate(float ratePerSec, bool showRateText, bool showCooldown);
+    // A shot left a bullet: the fill empties and refills at the shown rate.
+    void NotifyShotFired();
+    // Points the pivot's forward axis at the main camera.
+    void RotateToCamera();
+
+    // The text a rate is shown with: one decimal, a point, "/s".
+    static std::string FormatRate(float ratePerSec);
+
+    float LastShownRate() const { return _lastShownRate; }
+    float CooldownDuration() const { return _cooldownDuration; }
+    float LastShotTime() const { return _lastShotTime; }
+    bool CooldownVisible() const { return _cooldownVisible; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override { RotateToCamera(); }
+
+private:
+    // Any shot time not above this means no shot is pending.
+    static constexpr float NoShotBelow = -100.0f;
+    static constexpr float NoShot = -999.0f;
+
+    void MakeRadial();
+    bool ShotPending() const { return _lastShotTime > NoShotBelow; }
+
+    Engine::Ref<Engine::Transform> _hudPivot;
+    Engine::Ref<Engine::SceneObject> _rateTextBackground;
+    Engine::Ref<Engine::Text> _worldRateText;
+    Engine::Ref<Engine::SceneObject> _cooldownFillBackground;
+    Engine::Ref<Engine::UiImage> _cooldownFill;
+
+    float _lastShownRate = 0.0f;
+    std::string _lastRateText;
+    bool _cooldownVisible = false;
+    float _lastShotTime = NoShot;
+    float _cooldownDuration = 1.0f;
+    Engine::Ref<Engine::Camera> _cachedCamera;
+    // The rate whose text was formatted last: the text only changes with it.
+    float _formattedRate = -1.0f;
+};
