@@ -23,6 +23,8 @@
 #include "Code/ECS/Systems/ObjectSellSystem.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
+#include "Code/ECS/Systems/TurretCombatSystem.h"
+#include "Code/ECS/Systems/TurretHudSystem.h"
 #include "Code/Other/RewardService.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Other/VibrationManager.h"
@@ -109,6 +111,8 @@ const ExpectedSystem UpdateOrder[] = {
     EXPECT_SYSTEM(NetworkBuildSystem),
     EXPECT_SYSTEM(EnergyNetworkSystem),
     EXPECT_SYSTEM(EnergyTickSystem),
+    EXPECT_SYSTEM(TurretCombatSystem),
+    EXPECT_SYSTEM(TurretHudSystem),
 };
 #undef EXPECT_SYSTEM
 
