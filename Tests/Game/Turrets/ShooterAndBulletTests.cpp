@@ -219,3 +219,32 @@ TEST_F(Bullets, ABulletTouchingTwoLiveTargetsAtOnceHitsOnlyOne) {
 
 }  // namespace
 }  // namespace TurretTests
+
+namespace TurretTests {
+namespace {
+
+// A slow frame carries a bullet at the template speed (20 per second) two units
+// at once, across a zombie-sized target that neither pose touches.
+TEST_F(TurretFixture, ALongFrameStepCannotCarryABulletThroughATarget) {
+    Delta = 0.1f;
+    SceneObject* target = scene->CreateObject("Zombie");
+    target->GetTransform().SetPosition({0.0f, 0.0f, 1.0f});
+    auto* capsule = target->AddComponent<Engine::SphereCollider>();
+    capsule->SetRadius(0.28f);
+    auto* atk = target->AddComponent<TestAttackable>();
+    SceneObject* dead = scene->CreateObject("Dead");
+    dead->GetTransform().SetPosition({0.0f, 0.0f, 0.6f});
+    dead->AddComponent<Engine::SphereCollider>()->SetRadius(0.1f);
+    dead->AddComponent<TestAttackable>()->Alive = false;
+
+    BulletBehaviour* prefab = BulletTemplate(20.0f, 3.0f);
+    SceneObject* copy = Engine::Instantiate(prefab->Owner(), {0.0f, 0.0f, 0.3f}, Engine::Math::Identity());
+    copy->GetComponent<BulletBehaviour>()->Init(1.0f);
+    Engine::Ref<Engine::SceneObject> ref(copy);
+    Frame();
+    ASSERT_EQ(atk->Hits.size(), 1u) << "from z 0.3 to 2.3 in one step, past the dead one, into the live one";
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace TurretTests

@@ -51,6 +51,7 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
     const EnergyWaveRuntime* runtime = _rtEnt != -1 && _rtP->Has(_rtEnt) ? &_rtP->Get(_rtEnt) : nullptr;
     const TurretRateRule::EnergyFactors energy = TurretRateRule::FromRuntime(runtime);
     const float now = Engine::Time::TimeSinceStart();
+    CollectRoofZombies();
 
     for (int entity : *_turretF) {
         TurretShooterBase* shooter = _turretP->Get(entity).Shooter.Get();
@@ -63,7 +64,7 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
         Engine::Transform* root = &shooter->Root();
         const Engine::Vec3 origin = root->Position();
         IAttackable* atk = nullptr;
-        Engine::Transform* target = FindNearestRoofZombie(origin, shooter->Range(), atk);
+        Engine::Transform* target = NearestRoofZombie(origin, shooter->Range(), atk);
         if (!target) continue;
         const Engine::Vec3 targetPos = target->Position();
 
@@ -95,21 +96,37 @@ bool TurretCombatSystem::TryGetNextShotAt(int entity, float& at) const {
 
 Engine::Transform* TurretCombatSystem::FindNearestRoofZombie(const Engine::Vec3& origin, float range,
                                                              IAttackable*& atk) {
-    atk = nullptr;
-    float best = range * range;
-    Engine::Transform* result = nullptr;
+    CollectRoofZombies();
+    return NearestRoofZombie(origin, range, atk);
+}
+
+void TurretCombatSystem::CollectRoofZombies() {
+    // What makes a zombie a target cannot change while the turrets take their
+    // turns (shots only spawn bullets), so it is found once per run rather than
+    // once per turret and zombie.
+    _roofZombies.clear();
     for (int entity : *_zombieF) {
         const ZombieComponent& zombie = _zombieP->Get(entity);
         if (zombie.State != ZombieState::Chase) continue;  // approaching and climbing zombies are no targets
         auto* behaviour = dynamic_cast<Engine::Component*>(zombie.ZombieBehaviour().RawObject());
         if (!behaviour) continue;
-        Engine::Transform& t = behaviour->GetTransform();
-        const float d2 = Engine::Math::SqrLength(t.Position() - origin);
-        if (d2 > best) continue;  // equal distances pass: the later zombie wins
         auto* attackable = behaviour->Owner().GetComponentInParent<IAttackable>();
         if (!attackable || !attackable->IsAlive()) continue;
-        result = &t;
-        atk = attackable;
+        Engine::Transform& t = behaviour->GetTransform();
+        _roofZombies.push_back({t.Position(), &t, attackable});
+    }
+}
+
+Engine::Transform* TurretCombatSystem::NearestRoofZombie(const Engine::Vec3& origin, float range,
+                                                         IAttackable*& atk) const {
+    atk = nullptr;
+    float best = range * range;
+    Engine::Transform* result = nullptr;
+    for (const RoofZombie& z : _roofZombies) {
+        const float d2 = Engine::Math::SqrLength(z.Position - origin);
+        if (d2 > best) continue;  // equal distances pass: the later zombie wins
+        result = z.Transform;
+        atk = z.Attackable;
         best = d2;
     }
     return result;

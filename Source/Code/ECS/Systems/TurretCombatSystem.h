@@ -60,6 +60,15 @@ private:
         int Gen = 0;  // 0: none
         float At = 0.0f;
     };
+    // A zombie that may be targeted this run, in filter order.
+    struct RoofZombie {
+        Engine::Vec3 Position;
+        Engine::Transform* Transform;
+        IAttackable* Attackable;
+    };
+
+    void CollectRoofZombies();
+    Engine::Transform* NearestRoofZombie(const Engine::Vec3& origin, float range, IAttackable*& atk) const;
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _turretF = nullptr;
@@ -77,4 +86,5 @@ private:
     TurretUpgradesConfig* _upgrades = nullptr;  // may be absent: damage 1
 
     std::vector<ShotTime> _nextShotAt;  // by turret entity id
+    std::vector<RoofZombie> _roofZombies;  // kept between runs so a steady frame allocates nothing
 };

@@ -1,0 +1,213 @@
+// The stress frame of turret combat: the real game on a 15 x 15 board built up
+// through the placement system with 40 powered turrets (the rest solar panels),
+// 200 zombies chasing on the roof, in the combat phase. It is timed beside the
+// same game with the same board size left empty (the generator only), in the
+// same run. Reported: the whole engine frame and the update group alone, each
+// as a share of a 60 Hz frame, and the stress frame's ratio to the empty one.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Code/Composition/GameSetup.h"
+#include "Code/Configs/PlaceableItemsConfig.h"
+#include "Code/Data/GameEvents.h"
+#include "Code/Data/SessionData.h"
+#include "Code/ECS/Components/Puzzle/CellComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyAvailableComponent.h"
+#include "Code/ECS/Components/Puzzle/GridComponent.h"
+#include "Code/ECS/Components/TurretComponent.h"
+#include "Code/ECS/Components/ZombieComponent.h"
+#include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
+#include "Code/Interfaces/Combat/IAttackable.h"
+#include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/TemplateLibrary.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Di/DiContainer.h"
+#include "Engine/Di/ProjectContext.h"
+#include "Engine/Di/SceneContext.h"
+#include "Engine/Ecs/Systems.h"
+#include "Engine/Ecs/World.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/KinematicBody.h"
+#include "Engine/Platform/PreferenceStore.h"
+#include "Engine/TestKit/TempFolder.h"
+#include "Engine/TestKit/TestHost.h"
+
+namespace {
+
+constexpr int BoardSize = 15;
+constexpr int Turrets = 40;
+constexpr int Zombies = 200;
+constexpr double FrameBudgetNs = 1e9 / 60.0;
+
+// A target that takes every hit and never falls, so the count in play stays put.
+class StandingTarget : public Engine::Behaviour, public IAttackable {
+    ENGINE_COMPONENT(StandingTarget)
+public:
+    Engine::Transform& transform() override { return GetTransform(); }
+    bool IsAlive() const override { return true; }
+    void ApplyDamage(int, Engine::Vec3) override { ++Hits; }
+    int Hits = 0;
+};
+
+// The shipped content with the first level's board made 15 x 15.
+struct BigBoardAssets {
+    Engine::TempFolder folder{"roof-bench"};
+    BigBoardAssets() {
+        const std::filesystem::path out = folder.Path() / "Assets";
+        std::filesystem::copy(ROOF_ASSETS_DIR, out, std::filesystem::copy_options::recursive);
+        const auto levelsPath = out / "Config" / "LevelsConfig.json";
+        nlohmann::json levels = nlohmann::json::parse(Engine::TempFolder::ReadFile(levelsPath));
+        levels["Locations"][0]["Levels"][0]["GridSize"] = BoardSize;
+        Engine::TempFolder::WriteFile(levelsPath, levels.dump(2));
+    }
+    std::filesystem::path Path() const { return folder.Path() / "Assets"; }
+};
+
+class Game {
+public:
+    explicit Game(const std::filesystem::path& assets, bool stress) {
+        Engine::TestHostOptions options;
+        options.AssetsDir = assets;
+        test = std::make_unique<Engine::TestHost>(options);
+        GameSetup::Register(test->Host());
+        test->Host().Preferences().SetString(
+            "SavedData",
+            "{\"Location\":0,\"Level\":0,\"Coins\":0,\"IsSounds\":false,\"IsMusic\":false,\"IsVibration\":false,"
+            "\"TurretUpgrades\":[]}");
+        ok = test->Boot(0);
+        test->Step(2);
+        if (!ok || !StartUp()) {
+            ok = false;
+            return;
+        }
+        Events().PhaseRequested(GamePhase::Build);
+        test->Step(2);
+        if (stress) BuildUp();
+        Events().PhaseRequested(GamePhase::Combat);
+        if (stress) AddZombies();
+        test->Step(120);  // bullets in flight, displays and pulses settled
+    }
+
+    EcsGameStartUp* StartUp() { return test->GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
+    Engine::DiContainer& SceneScope() {
+        return *Engine::SceneContext::Find(*test->GetRuntime().ActiveScene())->Container();
+    }
+    GameEvents& Events() { return *test->Host().Project().Container().Resolve<GameEvents>(); }
+    SessionData& Session() { return *SceneScope().Resolve<SessionData>(); }
+    Engine::Ecs::World& World() { return *StartUp()->GetWorld(); }
+
+    // Every free cell gets an item through the placement system: turrets on
+    // every other row of every third column, solar panels around them.
+    void BuildUp() {
+        auto& world = World();
+        const int gridEntity = world.Filter<GridComponent>().End().GetFirst();
+        const GridComponent& grid = world.GetPool<GridComponent>().Get(gridEntity);
+        auto items = test->Host().Assets().Get<PlaceableItemsConfig>("PlaceableItemsConfig");
+        auto prefab = [&](PlaceableObjectType type) -> const Engine::SceneObject* {
+            const PlaceableItemData* item = nullptr;
+            return items && items->TryGet(type, item) ? test->Host().Templates().Get(item->Prefab3D()) : nullptr;
+        };
+        const Engine::SceneObject* turret = prefab(PlaceableObjectType::Turret1);
+        const Engine::SceneObject* panel = prefab(PlaceableObjectType::SolarPanel);
+        int turrets = 0;
+        Session().CombatCoins = 1000000;
+        for (int y = 0; y < grid.Height; ++y)
+            for (int x = 0; x < grid.Width; ++x) {
+                const int cellEntity = (*grid.CellEntities)[static_cast<std::size_t>(x + y * grid.Width)];
+                const CellComponent& cell = world.GetPool<CellComponent>().Get(cellEntity);
+                if (cell.Blocked || cell.IsCenter || cell.OccupantEntity != -1 || !cell.View) continue;
+                const bool isTurret = turrets < Turrets && x % 3 == 1 && y % 2 == 0;
+                turrets += isTurret;
+                Session().PendingRequests.emplace_back(
+                    isTurret ? PlaceableObjectType::Turret1 : PlaceableObjectType::SolarPanel,
+                    cell.View->GetTransform().Position(), isTurret ? turret : panel, nullptr);
+            }
+        test->Step(3);
+        placedTurrets = world.Filter<TurretComponent>().End().GetEntitiesCount();
+        powered = 0;
+        auto& available = world.GetPool<EnergyAvailableComponent>();
+        for (int e : world.Filter<TurretComponent>().End())
+            powered += available.Has(e) && available.Get(e).Factor >= 1.0f;
+    }
+
+    // Zombies on the roof round the board, chasing.
+    void AddZombies() {
+        auto& world = World();
+        Engine::Scene& scene = *test->GetRuntime().ActiveScene();
+        const int gridEntity = world.Filter<GridComponent>().End().GetFirst();
+        const GridComponent& grid = world.GetPool<GridComponent>().Get(gridEntity);
+        const int anyCell = (*grid.CellEntities)[0];
+        const float y = world.GetPool<CellComponent>().Get(anyCell).View->GetTransform().Position().y;
+        for (int i = 0; i < Zombies; ++i) {
+            Engine::SceneObject* o = scene.CreateObject("BenchZombie");
+            const float a = static_cast<float>(i) * 0.0314159f * 2.0f;
+            const float r = 2.0f + static_cast<float>(i % 6);
+            o->GetTransform().SetPosition({r * std::cos(a), y, r * std::sin(a)});
+            o->AddComponent<Engine::KinematicBody>();
+            auto* capsule = o->AddComponent<Engine::CapsuleCollider>();
+            (void)capsule;
+            auto* target = o->AddComponent<StandingTarget>();
+            ZombieComponent::Values values;
+            values.ZombieBehaviour.ResetRaw(target);
+            const int e = world.NewEntity();
+            auto& zombie = world.GetPool<ZombieComponent>().Add(e);
+            zombie = ZombieComponent(values);
+            zombie.State = ZombieState::Chase;
+        }
+    }
+
+    std::unique_ptr<Engine::TestHost> test;
+    bool ok = false;
+    int placedTurrets = 0;
+    int powered = 0;
+};
+
+void BM_TurretCombatStressFrame(benchmark::State& state) {
+    static BigBoardAssets assets;
+    Game empty(assets.Path(), false);
+    Game stress(assets.Path(), true);
+    if (!empty.ok || !stress.ok) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    constexpr int Rounds = 20;
+    double stressNs = 0, emptyNs = 0, groupNs = 0, emptyGroupNs = 0;
+    Engine::Ecs::Systems& stressGroup = *stress.StartUp()->UpdateSystems();
+    Engine::Ecs::Systems& emptyGroup = *empty.StartUp()->UpdateSystems();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < Rounds; ++i) stress.test->Step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < Rounds; ++i) empty.test->Step();
+        auto t2 = Clock::now();
+        for (int i = 0; i < Rounds; ++i) stressGroup.Run();
+        auto t3 = Clock::now();
+        for (int i = 0; i < Rounds; ++i) emptyGroup.Run();
+        auto t4 = Clock::now();
+        stressNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        emptyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        groupNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+        emptyGroupNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
+    }
+    const double n = static_cast<double>(state.iterations()) * Rounds;
+    state.counters["turrets"] = stress.placedTurrets;
+    state.counters["powered_turrets"] = stress.powered;
+    state.counters["zombies"] = Zombies;
+    state.counters["frame_us"] = stressNs / n / 1000.0;
+    state.counters["empty_frame_us"] = emptyNs / n / 1000.0;
+    state.counters["update_group_us"] = groupNs / n / 1000.0;
+    state.counters["frame_share_of_60hz_pct"] = 100.0 * stressNs / n / FrameBudgetNs;
+    state.counters["update_group_share_of_60hz_pct"] = 100.0 * groupNs / n / FrameBudgetNs;
+    state.counters["frame_ratio_vs_empty"] = emptyNs > 0 ? stressNs / emptyNs : 0.0;
+    state.counters["update_group_ratio_vs_empty"] = emptyGroupNs > 0 ? groupNs / emptyGroupNs : 0.0;
+}
+BENCHMARK(BM_TurretCombatStressFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
