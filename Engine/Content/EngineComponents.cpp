@@ -6,6 +6,8 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Navigation/NavMeshAgent.h"
+#include "Engine/Navigation/NavMeshSurface.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/KinematicBody.h"
@@ -35,6 +37,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
     registry.Register<KinematicBody>();
+    registry.Register<NavMeshSurface>();
+    registry.Register<NavMeshAgent>();
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();

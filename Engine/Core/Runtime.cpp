@@ -49,7 +49,8 @@ void Runtime::RunStage(FrameStage stage) { _stageHooks[static_cast<std::size_t>(
 //  1. advance scaled and unscaled time;
 //  2. input: read pointer and keys, dispatch user-interface events;
 //  3. start behaviours that became active (OnStart, once, before their first update);
-//  4. update (the game's ECS update group runs inside its start-up behaviour);
+//  4. update (the game's ECS update group runs inside its start-up behaviour),
+//     then navigation agents move along the paths set in it;
 //  5. resume tasks waiting for the next frame or whose delay is over;
 //  6. advance tweens;
 //  7. physics: move kinematic bodies, raise trigger-enter;
@@ -69,6 +70,7 @@ void Runtime::Step(float unscaledDelta) {
         Behaviour* b = _behaviours[i].Get();
         if (b && b->_enabledNotified && b->_started) b->OnUpdate();
     }
+    RunStage(FrameStage::Navigation);
 
     RunStage(FrameStage::Tasks);
     RunStage(FrameStage::Tweens);

@@ -13,6 +13,7 @@ namespace Engine {
 // The stages of one frame, in the order they run (see Runtime::Step).
 enum class FrameStage {
     Input,        // 2: read pointer and keys, dispatch user-interface events
+    Navigation,   // 4 (right after update): agents follow the paths set this frame
     Tasks,        // 5: resume awaiting tasks
     Tweens,       // 6: advance tweens
     Physics,      // 7: move kinematic bodies, raise trigger-enter

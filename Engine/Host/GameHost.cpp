@@ -17,6 +17,7 @@
 #include "Engine/Media/RecordingHaptics.h"
 #include "Engine/Media/MediaRegistration.h"
 #include "Engine/Media/MediaServices.h"
+#include "Engine/Navigation/NavigationWorld.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/JsonLinesAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
@@ -61,6 +62,8 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     });
     _physics = std::make_unique<PhysicsWorld>();
     _physics->Attach(*_runtime);
+    _navigation = std::make_unique<NavigationWorld>();
+    _navigation->Attach(*_runtime);
 
     _dataDir = _options.DataDir.empty() ? PreferenceStore::DefaultDataDir(_options.AppName) : _options.DataDir;
     _preferences = std::make_unique<PreferenceStore>(_dataDir);
@@ -101,10 +104,11 @@ GameHost::~GameHost() {
     for (auto& s : _runtime->Scenes())
         if (s.get() != &_runtime->PersistentScene()) gameScenes.push_back(s.get());
     for (auto* s : gameScenes) _runtime->UnloadScene(*s);
-    // Tasks, tweens and physics hook into the runtime's frame, so they go before it.
+    // Tasks, tweens, physics and navigation hook into the runtime's frame, so they go before it.
     _tasks.reset();
     _tweens.reset();
     _physics.reset();
+    _navigation.reset();
     _uiEvents.reset();
     _project.reset();
     _runtime.reset();

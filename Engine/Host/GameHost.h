@@ -17,6 +17,7 @@ class SceneManager;
 class TaskScheduler;
 class TweenManager;
 class PhysicsWorld;
+class NavigationWorld;
 class ProjectContext;
 class PreferenceStore;
 class IAnalytics;
@@ -68,6 +69,7 @@ public:
     TaskScheduler& Tasks() { return *_tasks; }
     TweenManager& Tweens() { return *_tweens; }
     PhysicsWorld& GetPhysics() { return *_physics; }
+    NavigationWorld& GetNavigation() { return *_navigation; }
     AssetDatabase& Assets() { return *_assets; }
     ComponentRegistry& Registry() { return *_registry; }
     TemplateLibrary& Templates() { return *_templates; }
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<NavigationWorld> _navigation;
     std::unique_ptr<PreferenceStore> _preferences;
     std::unique_ptr<IAnalytics> _analytics;
     std::unique_ptr<IUrlOpener> _urlOpener;
