@@ -104,7 +104,8 @@ TEST_F(AuthoredFieldsTest, BuildingValuesAreAuthoredAndPointIntoTheCopy) {
          "HalfSize": [4, 3, 5], "SpawnRadius": 12, "StepLength": 0.75, "BuildingMask": 64,
          "Blocks": ["WallA", "WallB"]}
       ],
-      "children": [{"name": "WallA"}, {"name": "WallB"}]
+      "children": [{"name": "WallA", "components": [{"type": "BoxCollider"}]},
+                   {"name": "WallB", "components": [{"type": "BoxCollider"}]}]
     })");
     SceneObject* copy = Spawn("Building");
     ASSERT_NE(copy, nullptr);

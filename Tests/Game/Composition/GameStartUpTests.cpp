@@ -21,10 +21,16 @@
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
 #include "Code/ECS/Systems/ObjectSellSystem.h"
+#include "Code/ECS/Systems/LevelInitSystem.h"
 #include "Code/ECS/Systems/PhaseControllerSystem.h"
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
 #include "Code/ECS/Systems/TurretCombatSystem.h"
 #include "Code/ECS/Systems/TurretHudSystem.h"
+#include "Code/ECS/Systems/WaveEndWatcherSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombieIncomeSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombieSpawnSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombiesAttackSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombiesMovementSystem.h"
 #include "Code/Other/RewardService.h"
 #include "Code/Other/SoundControl.h"
 #include "Code/Other/VibrationManager.h"
@@ -111,8 +117,12 @@ const ExpectedSystem UpdateOrder[] = {
     EXPECT_SYSTEM(NetworkBuildSystem),
     EXPECT_SYSTEM(EnergyNetworkSystem),
     EXPECT_SYSTEM(EnergyTickSystem),
+    EXPECT_SYSTEM(ZombieSpawnSystem),
+    EXPECT_SYSTEM(ZombiesMovementSystem),
+    EXPECT_SYSTEM(ZombiesAttackSystem),
     EXPECT_SYSTEM(TurretCombatSystem),
     EXPECT_SYSTEM(TurretHudSystem),
+    EXPECT_SYSTEM(WaveEndWatcherSystem),
 };
 #undef EXPECT_SYSTEM
 
@@ -122,6 +132,10 @@ TEST_F(GameScene, TheUpdateGroupHoldsTheGamesSystemsInRunOrder) {
     ASSERT_EQ(systems.size(), std::size(UpdateOrder));
     for (std::size_t i = 0; i < systems.size(); ++i)
         EXPECT_TRUE(UpdateOrder[i].Is(systems[i].get())) << "position " << i + 1 << " should be " << UpdateOrder[i].Name;
+    const auto& init = StartUp()->InitSystems()->GetAllSystems();
+    ASSERT_EQ(init.size(), 2u);
+    EXPECT_TRUE(IsA<LevelInitSystem>(init[0].get()));
+    EXPECT_TRUE(IsA<ZombieIncomeSystem>(init[1].get())) << "kill income is set up right after the level";
 }
 
 TEST_F(GameScene, TeardownDestroysTheInitThenTheUpdateThenTheFixedGroupAndThenTheWorld) {

@@ -6,6 +6,7 @@
 #include "Engine/Core/Fields.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Physics/Collider.h"
 
 // The building the survivors stand on, authored on its template and read-only
 // afterwards: level set-up and the zombie systems only read it.
@@ -18,8 +19,7 @@ struct BuildingComponent {
         float SpawnRadius = 0.0f;                  // half side of the square zombies spawn on
         float StepLength = 0.0f;                   // how far a zombie steps in over the edge
         int BuildingMask = 0;                      // layer mask of the building's colliders
-        // The block colliders; any component until the physics module gives them their type.
-        std::vector<Engine::Ref<Engine::Component>> Blocks;
+        std::vector<Engine::Ref<Engine::Collider>> Blocks;  // the building's block colliders, convex
     };
 
     BuildingComponent() = default;
@@ -32,7 +32,7 @@ struct BuildingComponent {
     float SpawnRadius() const { return _values.SpawnRadius; }
     float StepLength() const { return _values.StepLength; }
     int BuildingMask() const { return _values.BuildingMask; }
-    const std::vector<Engine::Ref<Engine::Component>>& Blocks() const { return _values.Blocks; }
+    const std::vector<Engine::Ref<Engine::Collider>>& Blocks() const { return _values.Blocks; }
 
     void Describe(Engine::Fields& f) {
         f("Transform", _values.Transform)("GridYOffset", _values.GridYOffset)("GroundY", _values.GroundY)(

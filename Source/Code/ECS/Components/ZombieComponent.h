@@ -2,19 +2,17 @@
 #include <utility>
 
 #include "Code/Enums/ZombieState.h"
+#include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Core/Fields.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Transform.h"
 
-class ZombieBehaviour;
-
 // One zombie: its authored parameters and its run state.
 struct ZombieComponent {
     // The read-only part, fixed on the template.
     struct Values {
-        // Run-time only for now; authored once the zombie behaviour exists.
-        Engine::Ref<::ZombieBehaviour> ZombieBehaviour;
+        Engine::Ref<::ZombieBehaviour> ZombieBehaviour;  // the instance's own behaviour
         float MoveSpeed = 0.0f;    // chase speed on the roof
         float ClimbSpeed = 0.0f;   // vertical units per second
         float TurnSpeed = 0.0f;    // degrees per second
@@ -48,7 +46,7 @@ public:
     bool DieAfterAttack = false;                // authored: destroy itself after striking
 
     void Describe(Engine::Fields& f) {
-        f("MoveSpeed", _values.MoveSpeed)("ClimbSpeed", _values.ClimbSpeed)("TurnSpeed", _values.TurnSpeed)(
+        f("ZombieBehaviour", _values.ZombieBehaviour)("MoveSpeed", _values.MoveSpeed)("ClimbSpeed", _values.ClimbSpeed)("TurnSpeed", _values.TurnSpeed)(
             "AttackRange", _values.AttackRange)("DamageOnHit", _values.DamageOnHit)("AttackDamage", AttackDamage)(
             "AttackRate", AttackRate)("DieAfterAttack", DieAfterAttack);
     }

@@ -12,6 +12,11 @@
 #include "Code/ECS/Systems/StartCombatBridgeSystem.h"
 #include "Code/ECS/Systems/TurretCombatSystem.h"
 #include "Code/ECS/Systems/TurretHudSystem.h"
+#include "Code/ECS/Systems/WaveEndWatcherSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombieIncomeSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombieSpawnSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombiesAttackSystem.h"
+#include "Code/ECS/Systems/Zombie/ZombiesMovementSystem.h"
 #include "Code/Other/SoundControl.h"
 #include "Engine/Convert/EntityConverter.h"
 #include "Engine/Core/SceneObject.h"
@@ -38,6 +43,7 @@ void EcsGameStartUp::OnStart() {
 // before any update-group system exists. It never runs per frame.
 void EcsGameStartUp::AddInitSystems() {
     AddSystem<LevelInitSystem>(*_initSystems);
+    AddSystem<ZombieIncomeSystem>(*_initSystems);
     _initSystems->Init();
 }
 
@@ -62,8 +68,12 @@ void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<NetworkBuildSystem>(*_updateSystems);
     AddSystem<EnergyNetworkSystem>(*_updateSystems);
     AddSystem<EnergyTickSystem>(*_updateSystems);
+    AddSystem<ZombieSpawnSystem>(*_updateSystems);
+    AddSystem<ZombiesMovementSystem>(*_updateSystems);
+    AddSystem<ZombiesAttackSystem>(*_updateSystems);
     AddSystem<TurretCombatSystem>(*_updateSystems);
     AddSystem<TurretHudSystem>(*_updateSystems);
+    AddSystem<WaveEndWatcherSystem>(*_updateSystems);
 
     // Every authoring container of the scene, inactive objects included, becomes
     // one entity; objects the level set-up already converted are skipped.

@@ -15,6 +15,9 @@
 #include "Code/Views/DraggableObject.h"
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Code/Views/PlaceableDraggable.h"
+#include "Code/Views/SurvivorsHealth.h"
+#include "Code/Views/ZombieAnimationView.h"
+#include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
@@ -33,4 +36,7 @@ void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<PlaceableDraggable>();
     registry.Register<DraggableObject>();
     registry.Register<PlaceableBehaviour>();
+    registry.Register<ZombieBehaviour>();
+    registry.Register<SurvivorsHealth>();
+    registry.Register<ZombieAnimationView>();
 }
