@@ -136,7 +136,8 @@ public:
             powered += available.Has(e) && available.Get(e).Factor >= 1.0f;
     }
 
-    // Zombies on the roof round the board, chasing.
+    // Zombies on the roof round the board, chasing. They are stand-ins that take
+// every hit and never fall, so the number in play stays the same all the run.
     void AddZombies() {
         auto& world = World();
         Engine::Scene& scene = *test->GetRuntime().ActiveScene();
@@ -199,7 +200,7 @@ void BM_TurretCombatStressFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations()) * Rounds;
     state.counters["turrets"] = stress.placedTurrets;
     state.counters["powered_turrets"] = stress.powered;
-    state.counters["zombies"] = Zombies;
+    state.counters["zombies_in_play"] = stress.World().Filter<ZombieComponent>().End().GetEntitiesCount();
     state.counters["frame_us"] = stressNs / n / 1000.0;
     state.counters["empty_frame_us"] = emptyNs / n / 1000.0;
     state.counters["update_group_us"] = groupNs / n / 1000.0;
