@@ -2,7 +2,7 @@
 // through the placement system with 40 powered turrets (the rest solar panels),
 // 200 zombies chasing on the roof, in the combat phase. It is timed beside the
 // same game with the same board size left empty (the generator only), in the
-// same run. Reported: the whole engine frame and the update group alone, each
+// same run. The wave's own spawns come on top. Reported: the whole engine frame and the update group alone, each
 // as a share of a 60 Hz frame, and the stress frame's ratio to the empty one.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,8 @@
 #include "Code/ECS/Components/TurretComponent.h"
 #include "Code/ECS/Components/ZombieComponent.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
-#include "Code/Interfaces/Combat/IAttackable.h"
+#include "Code/Views/ZombieBehaviour.h"
+#include "Engine/Convert/EntityConverter.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Runtime.h"
@@ -32,8 +33,6 @@
 #include "Engine/Di/SceneContext.h"
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
-#include "Engine/Physics/CapsuleCollider.h"
-#include "Engine/Physics/KinematicBody.h"
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/TestKit/TempFolder.h"
 #include "Engine/TestKit/TestHost.h"
@@ -44,16 +43,6 @@ constexpr int BoardSize = 15;
 constexpr int Turrets = 40;
 constexpr int Zombies = 200;
 constexpr double FrameBudgetNs = 1e9 / 60.0;
-
-// A target that takes every hit and never falls, so the count in play stays put.
-class StandingTarget : public Engine::Behaviour, public IAttackable {
-    ENGINE_COMPONENT(StandingTarget)
-public:
-    Engine::Transform& transform() override { return GetTransform(); }
-    bool IsAlive() const override { return true; }
-    void ApplyDamage(int, Engine::Vec3) override { ++Hits; }
-    int Hits = 0;
-};
 
 // The shipped content with the first level's board made 15 x 15.
 struct BigBoardAssets {
@@ -136,30 +125,40 @@ public:
             powered += available.Has(e) && available.Get(e).Factor >= 1.0f;
     }
 
-    // Zombies on the roof round the board, chasing. They are stand-ins that take
-// every hit and never fall, so the number in play stays the same all the run.
+    // Walkers from the shipped template chasing on the roof round the board.
+    // They are kept in play for the whole run: health no bullet gets through,
+    // and no reach, so none strikes the survivors and falls by itself.
     void AddZombies() {
         auto& world = World();
-        Engine::Scene& scene = *test->GetRuntime().ActiveScene();
+        const Engine::SceneObject* walker = test->Host().Templates().Get("ZombieWalker");
+        if (!walker) return;
         const int gridEntity = world.Filter<GridComponent>().End().GetFirst();
         const GridComponent& grid = world.GetPool<GridComponent>().Get(gridEntity);
         const int anyCell = (*grid.CellEntities)[0];
         const float y = world.GetPool<CellComponent>().Get(anyCell).View->GetTransform().Position().y;
+        auto& zombies = world.GetPool<ZombieComponent>();
         for (int i = 0; i < Zombies; ++i) {
-            Engine::SceneObject* o = scene.CreateObject("BenchZombie");
+            Engine::SceneObject* o = Engine::EntityConverter::InstantiateAndConvert(*walker, world);
+            if (!o) continue;
+            SceneScope().Inject(*o);
             const float a = static_cast<float>(i) * 0.0314159f * 2.0f;
-            const float r = 2.0f + static_cast<float>(i % 6);
+            const float r = 1.5f + static_cast<float>(i % 5);
             o->GetTransform().SetPosition({r * std::cos(a), y, r * std::sin(a)});
-            o->AddComponent<Engine::KinematicBody>();
-            auto* capsule = o->AddComponent<Engine::CapsuleCollider>();
-            (void)capsule;
-            auto* target = o->AddComponent<StandingTarget>();
-            ZombieComponent::Values values;
-            values.ZombieBehaviour.ResetRaw(target);
-            const int e = world.NewEntity();
-            auto& zombie = world.GetPool<ZombieComponent>().Add(e);
-            zombie = ZombieComponent(values);
-            zombie.State = ZombieState::Chase;
+            auto* behaviour = o->GetComponent<ZombieBehaviour>();
+            behaviour->SetCurrentHealth(1 << 30);
+            for (int e : world.Filter<ZombieComponent>().End()) {
+                ZombieComponent& z = zombies.Get(e);
+                if (z.ZombieBehaviour().Get() != behaviour) continue;
+                ZombieComponent::Values values{behaviour, z.MoveSpeed(), z.ClimbSpeed(), z.TurnSpeed(), -1.0f,
+                                               z.DamageOnHit()};
+                ZombieComponent kept(values);
+                kept.State = ZombieState::Chase;
+                kept.CurrentTarget = Session().SurvivorsTransform;
+                kept.AttackDamage = z.AttackDamage;
+                kept.AttackRate = z.AttackRate;
+                kept.DieAfterAttack = z.DieAfterAttack;
+                z = kept;
+            }
         }
     }
 
@@ -200,6 +199,7 @@ void BM_TurretCombatStressFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations()) * Rounds;
     state.counters["turrets"] = stress.placedTurrets;
     state.counters["powered_turrets"] = stress.powered;
+    state.counters["still_in_combat"] = stress.Session().Phase == GamePhase::Combat;
     state.counters["zombies_in_play"] = stress.World().Filter<ZombieComponent>().End().GetEntitiesCount();
     state.counters["frame_us"] = stressNs / n / 1000.0;
     state.counters["empty_frame_us"] = emptyNs / n / 1000.0;

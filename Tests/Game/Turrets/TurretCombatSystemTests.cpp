@@ -19,7 +19,7 @@ TEST_F(Combat, RangeIsInclusiveAndTiesGoToTheLaterZombie) {
 
     auto atRange = MakeZombie({12.0f, 0.0f, 0.0f});
     EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &atRange.Object->GetTransform());
-    EXPECT_EQ(atk, atRange.Attackable);
+    EXPECT_EQ(atk, atRange.Behaviour);
 
     auto sameDistance = MakeZombie({0.0f, 0.0f, -12.0f});
     EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &sameDistance.Object->GetTransform())
@@ -38,19 +38,19 @@ TEST_F(Combat, OnlyLiveZombiesOnTheRoofAreTargets) {
     auto climbing = MakeZombie({1.0f, 0.0f, 0.0f}, ZombieState::Climb);
     MakeZombie({0.5f, 0.0f, 0.0f}, ZombieState::Approach);
     auto dead = MakeZombie({0.2f, 0.0f, 0.0f});
-    dead.Attackable->Alive = false;
-    auto far = MakeZombie({5.0f, 0.0f, 0.0f}, ZombieState::Chase, /*attackableOnParent=*/true);
+    dead.Behaviour->SetCurrentHealth(0);
+    auto far = MakeZombie({5.0f, 0.0f, 0.0f});
 
-    EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &far.Object->Child(0)->GetTransform())
-        << "climbing, approaching and dead zombies are passed over; an attackable on the parent counts";
-    EXPECT_EQ(atk, far.Attackable);
+    EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &far.Object->GetTransform())
+        << "climbing, approaching and dead zombies are passed over";
+    EXPECT_EQ(atk, far.Behaviour);
 
     SetState(climbing, ZombieState::Chase);
     EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &climbing.Object->GetTransform())
         << "a climber becomes a target once it chases on the roof";
 
     Engine::DestroyImmediate(climbing.Object);
-    EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &far.Object->Child(0)->GetTransform())
+    EXPECT_EQ(combat->FindNearestRoofZombie(Vec3(0.0f), 12.0f, atk), &far.Object->GetTransform())
         << "a zombie whose behaviour is gone is passed over";
 }
 

@@ -22,6 +22,7 @@
 #include "Code/Views/Turrets/SingleShotShooter.h"
 #include "Code/Views/Turrets/SpreadShotShooter.h"
 #include "Code/Views/Turrets/TurretHudUI.h"
+#include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -213,32 +214,19 @@ public:
     struct Zombie {
         int Entity = -1;
         SceneObject* Object = nullptr;
-        TestAttackable* Attackable = nullptr;
+        ZombieBehaviour* Behaviour = nullptr;
     };
 
-    // A zombie entity whose behaviour stands at `at`; the attackable sits on the
-    // behaviour's object, or on its parent when `attackableOnParent`.
-    Zombie MakeZombie(const Vec3& at, ZombieState state = ZombieState::Chase, bool attackableOnParent = false) {
+    // A zombie entity whose behaviour stands at `at`, with its full health.
+    Zombie MakeZombie(const Vec3& at, ZombieState state = ZombieState::Chase) {
         Zombie z;
-        SceneObject* body = scene->CreateObject("Zombie");
-        body->GetTransform().SetPosition(at);
-        Engine::Component* behaviour;
-        if (attackableOnParent) {
-            z.Attackable = body->AddComponent<TestAttackable>();
-            SceneObject* child = body->AddChild(std::make_unique<SceneObject>("Model"));
-            child->GetTransform().SetLocalPosition(Vec3(0.0f));
-            behaviour = child->AddComponent<GroupRunner>();  // any behaviour: the zombie's own stands on the child
-        } else {
-            z.Attackable = body->AddComponent<TestAttackable>();
-            behaviour = z.Attackable;
-        }
-        ZombieComponent::Values values;
-        values.ZombieBehaviour.ResetRaw(behaviour);
+        z.Object = scene->CreateObject("Zombie");
+        z.Object->GetTransform().SetPosition(at);
+        z.Behaviour = z.Object->AddComponent<ZombieBehaviour>();
         z.Entity = world->NewEntity();
         auto& zombie = world->GetPool<ZombieComponent>().Add(z.Entity);
-        zombie = ZombieComponent(values);
+        zombie = ZombieComponent(ZombieComponent::Values{.ZombieBehaviour = z.Behaviour});
         zombie.State = state;
-        z.Object = body;
         return z;
     }
 
