@@ -137,3 +137,4 @@ Engine::NavMeshAgent* ZombieBehaviour::NavMeshAgent() const { return _navMeshAge
 void ZombieBehaviour::SetNavMeshAgent(Engine::NavMeshAgent* agent) { _navMeshAgent = agent; }
 Engine::Animator* ZombieBehaviour::Animator() const { return _animator.Get(); }
 void ZombieBehaviour::SetAnimator(Engine::Animator* animator) { _animator = animator; }
+void ZombieBehaviour::SetHitVfx(Engine::ParticleEffect* effect) { _hitVFX = effect; }

@@ -56,6 +56,7 @@ public:
     void SetAnimator(Engine::Animator* animator);
     int CurrentHealth() const { return _currentHealth; }
     void SetCurrentHealth(int health) { _currentHealth = health; }
+    void SetHitVfx(Engine::ParticleEffect* effect);
     // The authored full health; read when the object is created.
     void SetMaxHealth(int health) { _maxHealth = health; }
     ZombieAnimationState CurrentAnimationState() const { return _currentAnimationState; }

@@ -26,7 +26,9 @@
 #include "Code/Other/RewardService.h"
 #include "Code/Other/VibrationManager.h"
 #include "Code/Views/SurvivorsHealth.h"
+#include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/HeaderUI.h"
 #include "Code/Views/UI/GameUI.h"
 #include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Content/AssetDatabase.h"
@@ -127,6 +129,7 @@ public:
     void TearDown() override {
         if (group) group->Destroy();
         if (initGroup) initGroup->Destroy();
+        Events.PhaseRequested.Remove(_bridge);
         Engine::PlatformServices::SetAnalytics(nullptr);
         navigation.Detach();
         physics.Detach();
@@ -158,6 +161,7 @@ public:
             auto* surface = building->AddComponent<Engine::NavMeshSurface>();
             surface->SetGeometrySource(Engine::NavMeshGeometrySource::PhysicsColliders);
             surface->SetAgentRadius(0.2f);
+            surface->Bake();
         }
         building->AddComponent<BuildingComponentProvider>()->Value = BuildingComponent(v);
         Engine::EntityConverter::ConvertObject(*building, *world);
@@ -166,8 +170,8 @@ public:
 
     // The survivors on the roof centre, with their health behaviour injected as level set-up does.
     SurvivorsHealth* Survivors(int maxHealth) {
-        SceneObject* object = runtime.Instantiate(SurvivorsTemplate(maxHealth), At(RoofCentre()));
-        container->Inject(*object);
+        SceneObject* object =
+            container->InstantiateInjected(SurvivorsTemplate(maxHealth), RoofCentre(), Engine::Math::Identity());
         survivors = object->GetComponent<SurvivorsHealth>();
         return survivors;
     }
@@ -193,7 +197,7 @@ public:
         component.DieAfterAttack = v.DieAfterAttack;
         root->AddComponent<ZombieComponentProvider>()->Value = component;
         SceneObject* hit = root->AddChild(std::make_unique<SceneObject>("Hit"));
-        hit->AddComponent<Engine::ParticleEffect>();
+        behaviour->SetHitVfx(hit->AddComponent<Engine::ParticleEffect>());
         behaviour->SetMaxHealth(v.Health);
         return library.Register(name, std::move(root));
     }
@@ -232,6 +236,8 @@ public:
         }
         Engine::PlatformServices::SetPreferences(&store);
         container->Build();
+        // Stands where the phase bridge is: the first to hear a request, recording it.
+        _bridge = Events.PhaseRequested.Add([this](GamePhase phase) { Session.Phase = phase; });
         initGroup = std::make_unique<Engine::Ecs::Systems>(*world);
         auto madeIncome = container->Create<ZombieIncomeSystem>();
         income = madeIncome.get();
@@ -256,10 +262,7 @@ public:
         for (int i = 0; i < n; ++i) Frame();
     }
 
-    void RequestPhase(GamePhase phase) {
-        Session.Phase = phase;  // what the phase bridge records first
-        Events.PhaseRequested.Invoke(phase);
-    }
+    void RequestPhase(GamePhase phase) { Events.PhaseRequested.Invoke(phase); }
 
     // ---- Reading ----
 
@@ -317,6 +320,7 @@ private:
     }
 
     int _survivorTemplates = 0;
+    Engine::EventHandle _bridge;
 };
 
 }  // namespace ZombieTests
