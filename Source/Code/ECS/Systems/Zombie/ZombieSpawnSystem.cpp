@@ -246,6 +246,9 @@ void ZombieSpawnSystem::SpawnOne(const Engine::SceneObject* zombieTemplate) {
     body->SetUseGravity(false);
     auto* behaviour = zombie->GetComponent<ZombieBehaviour>();
     if (!behaviour) behaviour = zombie->AddComponent<ZombieBehaviour>();
+    // An agent snaps its object onto a mesh in reach when it is enabled; the
+    // zombie starts on the ground, where it was put.
+    transform.SetPosition(point);
 
     for (int e : *_zombieFilter) {
         ZombieComponent& z = _zombiePool->Get(e);
