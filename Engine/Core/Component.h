@@ -43,6 +43,12 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+protected:
+    // Right after the component joins an object, and just before it leaves one
+    // (destroyed on its own; an object's destruction does not call it).
+    virtual void OnAddedToObject() {}
+    virtual void OnRemovingFromObject() {}
+
 private:
     friend class SceneObject;
     SceneObject* _owner = nullptr;

@@ -26,6 +26,7 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
     SceneObject* raw = object.get();
     raw->_parent = nullptr;
     raw->_scene = this;
+    raw->GetTransform().NotifyHierarchyChanged();
     if (index < 0 || index > static_cast<int>(_roots.size())) _roots.push_back(std::move(object));
     else _roots.insert(_roots.begin() + index, std::move(object));
     if (raw->ActiveInHierarchy()) Lifecycle::Activate(*raw);

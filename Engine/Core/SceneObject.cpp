@@ -238,6 +238,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         if (scene) scene->_roots.push_back(std::move(owned));
         else owned.release();  // unreachable: a detached object has no owner to come from
     }
+    _transform->NotifyHierarchyChanged();
     if (worldPositionStays) {
         _transform->SetPosition(worldPos);
         _transform->SetRotation(worldRot);
@@ -282,6 +283,7 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index
     SceneObject* raw = child.get();
     raw->_parent = this;
     raw->_scene = nullptr;
+    raw->_transform->NotifyHierarchyChanged();
     if (index < 0 || index > ChildCount()) _children.push_back(std::move(child));
     else _children.insert(_children.begin() + index, std::move(child));
     if (raw->ActiveInHierarchy()) Lifecycle::Activate(*raw);
@@ -292,6 +294,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_owner = this;
     _components.push_back(std::move(component));
+    raw->OnAddedToObject();
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && ActiveInHierarchy()) Lifecycle::ActivateBehaviour(*b);
     return raw;
 }
@@ -299,6 +302,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 void SceneObject::RemoveComponent(Component* component) {
     for (auto it = _components.begin(); it != _components.end(); ++it) {
         if (it->get() == component) {
+            component->OnRemovingFromObject();
             _components.erase(it);
             return;
         }

@@ -4,9 +4,90 @@
 
 namespace Engine {
 
-void Transform::SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+namespace {
+// Versions come from one counter, so a version also orders changes in time.
+std::uint64_t s_lastVersion = 0;
+}  // namespace
+
+TransformWatcher::~TransformWatcher() {
+    if (_watched) _watched->RemoveWatcher(*this);
+}
+
+Transform::~Transform() {
+    for (TransformWatcher* w = _watchers; w;) {
+        TransformWatcher* next = w->_next;
+        w->_watched = nullptr;
+        w->_next = nullptr;
+        w = next;
+    }
+    _watchers = nullptr;
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    if (watcher._watched == this) return;
+    if (watcher._watched) watcher._watched->RemoveWatcher(watcher);
+    watcher._watched = this;
+    watcher._next = _watchers;
+    _watchers = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    if (watcher._watched != this) return;
+    for (TransformWatcher** link = &_watchers; *link; link = &(*link)->_next) {
+        if (*link == &watcher) {
+            *link = watcher._next;
+            break;
+        }
+    }
+    watcher._watched = nullptr;
+    watcher._next = nullptr;
+}
+
+void Transform::MarkSubtreeChanged(bool hierarchy) {
+    // A pose change stops at stale transforms: their subtree is stale already and
+    // its watchers have heard of it. A hierarchy change reaches every watcher.
+    if (_worldDirty && !hierarchy) return;
+    if (!_worldDirty) {
+        _worldDirty = true;
+        _worldVersion = ++s_lastVersion;
+    }
+    for (TransformWatcher* w = _watchers; w;) {
+        TransformWatcher* next = w->_next;
+        w->OnTransformChanged(*this, hierarchy);
+        w = next;
+    }
+    if (!OwnerPtr()) return;
+    for (auto& child : Owner().Children()) child->GetTransform().MarkSubtreeChanged(hierarchy);
+}
+
+void Transform::NotifyHierarchyChanged() { MarkSubtreeChanged(true); }
+
+void Transform::UpdateWorld() const {
+    // Same operations, in the same order, as walking the chain uncached.
+    Mat4 local = Math::TRS(_localPosition, _localRotation, _localScale);
+    if (auto* p = Parent()) {
+        if (p->_worldDirty) p->UpdateWorld();
+        _localToWorld = p->_localToWorld * local;
+        _worldPosition = Vec3(p->_localToWorld * Vec4(_localPosition, 1.0f));
+        _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
+    } else {
+        _localToWorld = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+    }
+    _worldDirty = false;
+    _inverseDirty = true;
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkWorldChanged();
+}
 Vec3 Transform::LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& deg) { _localRotation = Math::Euler(deg); }
+void Transform::SetLocalEulerAngles(const Vec3& deg) {
+    _localRotation = Math::Euler(deg);
+    MarkWorldChanged();
+}
 
 Transform* Transform::Parent() const {
     auto* p = Owner().Parent();
@@ -14,31 +95,39 @@ Transform* Transform::Parent() const {
 }
 
 Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Math::TRS(_localPosition, _localRotation, _localScale);
-    if (auto* p = Parent()) return p->LocalToWorld() * local;
-    return local;
+    if (_worldDirty) UpdateWorld();
+    return _localToWorld;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    if (_worldDirty) UpdateWorld();
+    if (_inverseDirty) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
+}
 
 Vec3 Transform::Position() const {
-    if (auto* p = Parent()) return p->TransformPoint(_localPosition);
-    return _localPosition;
+    if (_worldDirty) UpdateWorld();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     if (auto* p = Parent()) _localPosition = p->InverseTransformPoint(world);
     else _localPosition = world;
+    MarkWorldChanged();
 }
 
 Quat Transform::Rotation() const {
-    if (auto* p = Parent()) return glm::normalize(p->Rotation() * _localRotation);
-    return _localRotation;
+    if (_worldDirty) UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
     if (auto* p = Parent()) _localRotation = glm::normalize(glm::inverse(p->Rotation()) * world);
     else _localRotation = glm::normalize(world);
+    MarkWorldChanged();
 }
 
 Vec3 Transform::EulerAngles() const { return Math::ToEuler(Rotation()); }
@@ -101,6 +190,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
+    MarkWorldChanged();
 }
 
 }  // namespace Engine

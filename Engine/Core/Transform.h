@@ -1,21 +1,53 @@
 #pragma once
+#include <cstdint>
+
 #include "Engine/Core/Component.h"
 #include "Engine/Core/MathUtil.h"
 
 namespace Engine {
 
-// Position, rotation and scale of an object relative to its parent. World values
-// are derived through the parent chain on request. Every object has exactly one,
-// its first component.
+class Transform;
+
+// Hears when a transform's world pose may have changed. Attach it with
+// Transform::AddWatcher; it is called once when the pose goes stale (a move of
+// the transform or of an ancestor, or a reparent), and again only after the new
+// pose has been read. Watchers must not change transforms in the call.
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher();
+    // `hierarchy`: the transform or an ancestor changed parent or components
+    // that nest below it (a reparent, a body added), not only a pose.
+    virtual void OnTransformChanged(Transform& transform, bool hierarchy) = 0;
+    Transform* Watched() const { return _watched; }
+
+private:
+    friend class Transform;
+    Transform* _watched = nullptr;
+    TransformWatcher* _next = nullptr;
+};
+
+// Position, rotation and scale of an object relative to its parent. Every object
+// has exactly one, its first component.
+//
+// World values are cached: a change of local values marks this transform and
+// its descendants stale (stopping at ones already stale, since a stale
+// transform's descendants are always stale too), and the next read recomputes
+// through the parent chain with the same arithmetic as an uncached walk.
 class Transform : public Component {
     ENGINE_COMPONENT(Transform)
 public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        MarkWorldChanged();
+    }
     void SetLocalRotation(const Quat& q);
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        MarkWorldChanged();
+    }
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vec3& deg);
 
@@ -57,10 +89,40 @@ public:
 
     virtual void CopyPoseFrom(const Transform& other);
 
+    // Changes whenever the world pose changes (own move, an ancestor's move, a
+    // reparent): two reads give the same value only if the pose stayed the same.
+    std::uint64_t WorldVersion() const {
+        if (_worldDirty) UpdateWorld();
+        return _worldVersion;
+    }
+    void AddWatcher(TransformWatcher& watcher);
+    void RemoveWatcher(TransformWatcher& watcher);
+    // Called by the hierarchy: this transform's parent changed, or something that
+    // nests below it did (every watcher in the subtree hears it).
+    void NotifyHierarchyChanged();
+
+    ~Transform() override;
+
 private:
+    void MarkWorldChanged() {
+        if (!_worldDirty) MarkSubtreeChanged(false);
+    }
+    void MarkSubtreeChanged(bool hierarchy);
+    void UpdateWorld() const;
+
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1.0f};
+
+    // World cache; valid while !_worldDirty. The inverse is made on first use.
+    mutable Mat4 _localToWorld{1.0f};
+    mutable Mat4 _worldToLocal{1.0f};
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable Vec3 _worldPosition{0.0f};
+    mutable std::uint64_t _worldVersion = 0;
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
+    TransformWatcher* _watchers = nullptr;
 };
 
 }  // namespace Engine
