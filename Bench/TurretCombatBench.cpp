@@ -2,11 +2,12 @@
 // through the placement system with 40 powered turrets (the rest solar panels),
 // 200 zombies chasing on the roof, in the combat phase. It is timed beside the
 // same game with the same board size left empty (the generator only), in the
-// same run. The wave's own spawns come on top. Reported: the whole engine frame and the update group alone, each
+// same run, in thread CPU time. The wave's own spawns come on top. Reported: the whole engine frame and the update group alone, each
 // as a share of a 60 Hz frame, and the stress frame's ratio to the empty one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -176,7 +177,14 @@ void BM_TurretCombatStressFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    using Clock = std::chrono::steady_clock;
+    // The thread's own CPU time: on a shared machine wall time mostly measures the neighbours.
+    struct Clock {
+        static std::chrono::nanoseconds now() {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+        }
+    };
     constexpr int Rounds = 20;
     double stressNs = 0, emptyNs = 0, groupNs = 0, emptyGroupNs = 0;
     Engine::Ecs::Systems& stressGroup = *stress.StartUp()->UpdateSystems();
