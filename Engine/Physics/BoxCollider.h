@@ -9,7 +9,10 @@ class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
     Vec3 Size() const { return _size; }
-    void SetSize(const Vec3& size) { _size = size; }
+    void SetSize(const Vec3& size) {
+        _size = size;
+        ShapeChanged();
+    }
 
     WorldShape GetWorldShape() const override;
 

@@ -11,11 +11,20 @@ class CapsuleCollider : public Collider {
     ENGINE_COMPONENT(CapsuleCollider)
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ShapeChanged();
+    }
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
+    void SetHeight(float height) {
+        _height = height;
+        ShapeChanged();
+    }
     int Direction() const { return _direction; }
-    void SetDirection(int axis) { _direction = axis; }
+    void SetDirection(int axis) {
+        _direction = axis;
+        ShapeChanged();
+    }
 
     WorldShape GetWorldShape() const override;
 

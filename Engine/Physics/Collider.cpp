@@ -39,6 +39,7 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 }
 
 KinematicBody* Collider::AttachedBody() const {
+    if (_world && _entry) return _world->AttachedBodyOf(*_entry);
     return OwnerPtr() ? Owner().GetComponentInParent<KinematicBody>() : nullptr;
 }
 
@@ -47,6 +48,11 @@ void Collider::DescribeFlags(Fields& f) {
     bool enabled = Enabled();
     f("_enabled", enabled);
     if (enabled != Enabled()) SetEnabled(enabled);
+    ShapeChanged();  // fields may have been written
+}
+
+void Collider::ShapeChanged() {
+    if (_world) _world->ColliderChanged(*this);
 }
 
 void Collider::OnEnable() {

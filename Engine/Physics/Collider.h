@@ -12,9 +12,11 @@ namespace Engine {
 
 class KinematicBody;
 class PhysicsWorld;
+struct PhysicsEntry;
 
 // A shape the physics queries can find. Its world shape follows the object's
-// transform (position, rotation and lossy scale) and is computed when asked, so
+// transform (position, rotation and lossy scale); the world computes it again
+// when the transform or the shape's own values change, before the next query, so
 // queries see poses set earlier in the same frame. Its layer is its object's.
 //
 // A collider takes part in the world's queries and contacts while it is enabled
@@ -30,9 +32,15 @@ public:
     ~Collider() override;
 
     Vec3 Center() const { return _center; }  // local to the object
-    void SetCenter(const Vec3& center) { _center = center; }
+    void SetCenter(const Vec3& center) {
+        _center = center;
+        ShapeChanged();
+    }
     bool IsTrigger() const { return _isTrigger; }
-    void SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+    void SetIsTrigger(bool trigger) {
+        _isTrigger = trigger;
+        ShapeChanged();
+    }
     int Layer() const;
 
     // The shape in world space now.
@@ -46,7 +54,9 @@ public:
     // The ray's first contact within maxDistance. A ray starting inside misses.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
-    // The nearest kinematic body on this object or its parents, or null.
+    // The nearest kinematic body on this object or its parents, or null. Kept by
+    // the world while registered (refreshed on reparent or when a body is added
+    // or removed above), looked up otherwise.
     KinematicBody* AttachedBody() const;
 
     // The world this collider has joined, or null.
@@ -57,6 +67,8 @@ public:
 protected:
     // The trigger and enabled flags, after each shape's own fields.
     void DescribeFlags(Fields& f);
+    // Shape values or the trigger flag changed: the world computes the shape again.
+    void ShapeChanged();
     void OnEnable() final;
     void OnDisable() final;
 
@@ -66,6 +78,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
+    PhysicsEntry* _entry = nullptr;
     std::uint64_t _creationIndex = 0;
 };
 

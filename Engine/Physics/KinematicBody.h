@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Transform.h"
 
 namespace Engine {
 
@@ -17,6 +18,11 @@ public:
     void SetIsKinematic(bool kinematic) { _isKinematic = kinematic; }
 
     void Describe(Fields& f) override { f("_useGravity", _useGravity)("_isKinematic", _isKinematic); }
+
+protected:
+    // Colliders below keep their body: tell them it changed.
+    void OnAddedToObject() override { GetTransform().NotifyHierarchyChanged(); }
+    void OnRemovingFromObject() override { GetTransform().NotifyHierarchyChanged(); }
 
 private:
     bool _useGravity = false;

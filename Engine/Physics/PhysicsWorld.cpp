@@ -1,6 +1,11 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/LayerTable.h"
@@ -15,14 +20,172 @@ namespace {
 PhysicsWorld* s_current = nullptr;
 
 bool ByCreation(const Collider* a, const Collider* b) { return a->CreationIndex() < b->CreationIndex(); }
+
+// Tree boxes are a little larger than the shapes, so touching shapes and rays
+// grazing a face are always among the candidates; the exact tests decide.
+constexpr float TreePadding = 1e-3f;
+
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+KinematicBody* FindBody(const SceneObject* object) {
+    // A body that is being removed is already marked destroyed.
+    for (const SceneObject* o = object; o; o = o->Parent())
+        for (auto& c : o->Components())
+            if (auto* body = dynamic_cast<KinematicBody*>(c.get()); body && !body->IsDestroyed()) return body;
+    return nullptr;
+}
+
+// The smallest distance from the shape's centre to its surface.
+float SmallestExtent(const WorldShape& s) {
+    if (s.Type == WorldShape::Kind::Box) return std::min({s.HalfExtents.x, s.HalfExtents.y, s.HalfExtents.z});
+    return s.Radius;
+}
+
+Vec3 CentreOf(const WorldShape& s) { return s.Type == WorldShape::Kind::Box ? s.Center : (s.A + s.B) * 0.5f; }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : _previous(s_current) { s_current = this; }
+// One registered collider: its collision object, its last computed world shape
+// and its contacts. It watches the collider's transform to be queued for a sync.
+struct PhysicsEntry final : TransformWatcher {
+    PhysicsWorld* World = nullptr;
+    Collider* Self = nullptr;
+    Ref<KinematicBody> Body;
+    bool BodyStale = true;
+
+    btCollisionObject Object;
+    std::unique_ptr<btConvexShape> Shape;
+    WorldShape::Kind ShapeKind = WorldShape::Kind::Round;
+    Vec3 ShapeSize{-1.0f};  // half extents, or (radius, segment length, 0)
+
+    WorldShape Current;  // as last synced
+    WorldShape AtStep;   // at the last physics stage (or when it joined)
+    Bounds Box;
+
+    bool Queued = false;  // waits for a sync
+    bool Moved = false;   // synced since the last physics stage
+    std::vector<PhysicsEntry*> Contacts;
+
+    KinematicBody* BodyNow() const { return Body.Get(); }
+    bool InContactWith(const PhysicsEntry* other) const {
+        return std::find(Contacts.begin(), Contacts.end(), other) != Contacts.end();
+    }
+    void OnTransformChanged(Transform&, bool hierarchy) override {
+        if (hierarchy) BodyStale = true;
+        World->Queue(*this);
+    }
+};
+
+struct PhysicsWorld::Backend {
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher;
+    btDbvtBroadphase Broadphase;
+    btCollisionWorld World;
+
+    std::vector<PhysicsEntry*> Pending;  // queued for a sync
+    std::vector<PhysicsEntry*> Moved;    // synced since the last stage
+    std::vector<PhysicsEntry*> Candidates;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Entered;  // (moving side, other side)
+    std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> EnteredEntries;
+    std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> Ended;  // pairs that separated in this stage
+
+    static btDefaultCollisionConstructionInfo Pools() {
+        // Only queries run here, never the dispatcher's narrowphase: keep its pools tiny.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 16;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+        return info;
+    }
+    Backend() : Configuration(Pools()), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Configuration) {
+        // No broadphase pairs are wanted, so moving a box must not look for them in the tree.
+        Broadphase.m_deferedcollide = true;
+    }
+};
+
+namespace {
+// Whether two colliders can be in contact at all.
+bool PairCountsFor(const PhysicsEntry& a, const PhysicsEntry& b) {
+    if (&a == &b) return false;
+    KinematicBody* ba = a.BodyNow();
+    KinematicBody* bb = b.BodyNow();
+    if (!ba && !bb) return false;
+    if (ba == bb) return false;
+    return a.Self->IsTrigger() || b.Self->IsTrigger();
+}
+
+PhysicsEntry* EntryOf(const btBroadphaseProxy* proxy) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object ? static_cast<PhysicsEntry*>(object->getUserPointer()) : nullptr;
+}
+
+struct CollectBox final : btBroadphaseAabbCallback {
+    std::vector<PhysicsEntry*>* Out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (auto* e = EntryOf(proxy)) Out->push_back(e);
+        return true;
+    }
+};
+
+struct CollectRay final : btBroadphaseRayCallback {
+    std::vector<PhysicsEntry*>* Out = nullptr;
+    CollectRay(const Vec3& direction, float length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f / direction[i]);
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (auto* e = EntryOf(proxy)) Out->push_back(e);
+        return true;
+    }
+};
+
+}  // namespace
+
+// Collects what a moving collider's sweep meets, keeping every hit. Pairs that do
+// not count, or that were in contact when the move began, are left out before any
+// narrowphase. A sphere is swept by the exact test here; other shapes by the
+// collision world's convex cast.
+struct PhysicsWorld::SweepCollector final : btCollisionWorld::ConvexResultCallback {
+    std::vector<PhysicsEntry*>* Out = nullptr;
+    const std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>>* Ended = nullptr;
+    PhysicsEntry* Mover = nullptr;
+    bool Round = false;
+    Vec3 From{0.0f}, Direction{0.0f};
+    float Travel = 0.0f;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsEntry* e = EntryOf(proxy);
+        if (!e || e == Mover || !PairCountsFor(*Mover, *e) || Mover->InContactWith(e)) return false;
+        for (auto& [a, b] : *Ended)
+            if ((a == Mover && b == e) || (a == e && b == Mover)) return false;
+        if (!Round) return true;
+        ShapeMath::CastResult r;
+        if (ShapeMath::Cast(e->Current, From, Direction, Mover->Current.Radius, Travel, r)) Out->push_back(e);
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        if (auto* e = static_cast<PhysicsEntry*>(result.m_hitCollisionObject->getUserPointer())) Out->push_back(e);
+        return m_closestHitFraction;
+    }
+};
+
+namespace {
+btTransform PoseOf(const WorldShape& s) {
+    if (s.Type == WorldShape::Kind::Box) return btTransform(ToBt(s.Rotation), ToBt(s.Center));
+    Vec3 axis = s.B - s.A;
+    btQuaternion turn = btQuaternion::getIdentity();
+    if (!Math::IsNone(axis)) turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(glm::normalize(axis)));
+    return btTransform(turn, ToBt(CentreOf(s)));
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : _backend(std::make_unique<Backend>()), _previous(s_current) { s_current = this; }
 
 PhysicsWorld::~PhysicsWorld() {
     Detach();
-    for (Collider* c : _colliders) c->_world = nullptr;
-    _colliders.clear();
+    while (!_colliders.empty()) Unregister(*_colliders.back());
     if (s_current == this) s_current = _previous;
 }
 
@@ -47,27 +210,115 @@ const LayerTable& PhysicsWorld::Layers() const {
     return _assets ? _assets->Layers() : defaults;
 }
 
+// ---- Registration and syncing ---------------------------------------------------------
+
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._world == this) return;
     if (collider._world) collider._world->Unregister(collider);
-    _colliders.insert(std::upper_bound(_colliders.begin(), _colliders.end(), &collider, ByCreation), &collider);
+    auto entry = std::make_unique<PhysicsEntry>();
+    entry->World = this;
+    entry->Self = &collider;
+    entry->Object.setUserPointer(entry.get());
     collider._world = this;
+    collider._entry = entry.get();
+    _colliders.insert(std::upper_bound(_colliders.begin(), _colliders.end(), &collider, ByCreation), &collider);
+
+    PhysicsEntry& e = *entry.release();
+    collider.GetTransform().AddWatcher(e);
+    ResolveBody(e);
+    Sync(e);
+    e.AtStep = e.Current;
+    // Filtered out of every broadphase pair: contacts and queries make their own tests.
+    _backend->World.addCollisionObject(&e.Object, 1, 0);
+    SetTreeBox(e);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     if (collider._world != this) return;
+    PhysicsEntry* e = collider._entry;
     collider._world = nullptr;
+    collider._entry = nullptr;
     auto it = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, ByCreation);
     if (it != _colliders.end() && *it == &collider) _colliders.erase(it);
+    if (!e) return;
     // A pair with a side gone ends, so the next overlap raises trigger-enter again.
-    const std::uint64_t index = collider.CreationIndex();
-    for (auto pair = _contacts.begin(); pair != _contacts.end();) {
-        if (pair->first == index || pair->second == index)
-            pair = _contacts.erase(pair);
-        else
-            ++pair;
-    }
+    while (!e->Contacts.empty()) RemoveContact(*e, *e->Contacts.back());
+    auto drop = [e](std::vector<PhysicsEntry*>& list) {
+        if (auto found = std::find(list.begin(), list.end(), e); found != list.end()) list.erase(found);
+    };
+    if (e->Queued) drop(_backend->Pending);
+    if (e->Moved) drop(_backend->Moved);
+    std::erase_if(_backend->EnteredEntries, [e](const auto& p) { return p.first == e || p.second == e; });
+    std::erase_if(_backend->Ended, [e](const auto& p) { return p.first == e || p.second == e; });
+    _backend->World.removeCollisionObject(&e->Object);
+    delete e;  // its watcher leaves the transform
 }
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (collider._world == this && collider._entry) Queue(*collider._entry);
+}
+
+KinematicBody* PhysicsWorld::AttachedBodyOf(PhysicsEntry& entry) const {
+    if (entry.BodyStale) ResolveBody(entry);
+    return entry.BodyNow();
+}
+
+void PhysicsWorld::Queue(PhysicsEntry& entry) {
+    if (entry.Queued) return;
+    entry.Queued = true;
+    _backend->Pending.push_back(&entry);
+}
+
+void PhysicsWorld::Flush() const {
+    auto& pending = _backend->Pending;
+    // Syncing reads transforms, which calls no watcher; nothing joins the queue meanwhile.
+    for (PhysicsEntry* e : pending) {
+        e->Queued = false;
+        Sync(*e);
+    }
+    pending.clear();
+}
+
+void PhysicsWorld::ResolveBody(PhysicsEntry& e) const {
+    e.Body = FindBody(e.Self->OwnerPtr());
+    e.BodyStale = false;
+}
+
+void PhysicsWorld::MarkMoved(PhysicsEntry& e) const {
+    if (e.Moved) return;
+    e.Moved = true;
+    _backend->Moved.push_back(&e);
+}
+
+void PhysicsWorld::Sync(PhysicsEntry& e) const {
+    ++_syncCount;
+    if (e.BodyStale) ResolveBody(e);
+    WorldShape s = e.Self->GetWorldShape();
+    e.Current = s;
+    e.Box = ShapeMath::BoundsOf(s);
+
+    Vec3 size = s.Type == WorldShape::Kind::Box ? s.HalfExtents : Vec3(s.Radius, glm::length(s.B - s.A), 0.0f);
+    if (!e.Shape || e.ShapeKind != s.Type || e.ShapeSize != size) {
+        if (s.Type == WorldShape::Kind::Box) e.Shape = std::make_unique<btBoxShape>(ToBt(s.HalfExtents));
+        else if (size.y == 0.0f) e.Shape = std::make_unique<btSphereShape>(s.Radius);
+        else e.Shape = std::make_unique<btCapsuleShape>(s.Radius, size.y);
+        e.ShapeKind = s.Type;
+        e.ShapeSize = size;
+        e.Object.setCollisionShape(e.Shape.get());
+    }
+    e.Object.setWorldTransform(PoseOf(s));
+    SetTreeBox(e);
+    MarkMoved(e);
+}
+
+void PhysicsWorld::SetTreeBox(PhysicsEntry& e) const {
+    auto* proxy = e.Object.getBroadphaseHandle();
+    if (!proxy) return;
+    Vec3 pad(TreePadding);
+    _backend->Broadphase.setAabb(proxy, ToBt(e.Box.Min() - pad), ToBt(e.Box.Max() + pad), &_backend->Dispatcher);
+}
+
+// ---- Queries ------------------------------------------------------------------------
 
 bool PhysicsWorld::Eligible(const Collider& c, int layerMask, bool includeTriggers) const {
     if (!includeTriggers && c.IsTrigger()) return false;
@@ -76,27 +327,55 @@ bool PhysicsWorld::Eligible(const Collider& c, int layerMask, bool includeTrigge
 
 void PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
                         std::vector<RaycastHit>& hits, bool firstOnly) const {
+    Flush();
     Vec3 direction = Math::Normalized(ray.Direction);
-    for (Collider* c : _colliders) {
+    if (_colliders.empty() || Math::IsNone(direction) || !(maxDistance >= 0.0f) || radius < 0.0f) return;
+
+    // The tree is walked along a finite ray: no farther than the far side of the
+    // tree's box, which holds every collider.
+    btVector3 worldMin, worldMax;
+    _backend->Broadphase.getBroadphaseAabb(worldMin, worldMax);
+    Vec3 lo(worldMin.x(), worldMin.y(), worldMin.z()), hi(worldMax.x(), worldMax.y(), worldMax.z());
+    Vec3 farCorner = glm::max(glm::abs(ray.Origin - lo), glm::abs(ray.Origin - hi));
+    float reach = glm::length(farCorner) + radius + 1.0f;
+    float length = std::min(maxDistance, reach);
+
+    auto& candidates = _backend->Candidates;
+    candidates.clear();
+    CollectRay collect(direction, length);
+    collect.Out = &candidates;
+    Vec3 grow(radius);
+    _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(ray.Origin + direction * length), collect, ToBt(-grow),
+                                 ToBt(grow));
+
+    for (PhysicsEntry* e : candidates) {
+        Collider* c = e->Self;
         if (!Eligible(*c, layerMask, includeTriggers)) continue;
         ShapeMath::CastResult result;
-        if (!ShapeMath::Cast(c->GetWorldShape(), ray.Origin, direction, radius, maxDistance, result)) continue;
-        // Colliders come in creation order, so a strict comparison keeps the older one on a tie.
-        if (firstOnly && !hits.empty() && !(result.Distance < hits.front().Distance)) continue;
+        if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
         RaycastHit hit;
         hit.Point = result.Point;
         hit.Normal = result.Normal;
         hit.Distance = result.Distance;
         hit.Collider = c;
         hit.transform = &c->GetTransform();
-        if (firstOnly)
+        if (firstOnly) {
+            if (!hits.empty()) {
+                const RaycastHit& best = hits.front();
+                bool nearer = result.Distance < best.Distance ||
+                              (result.Distance == best.Distance && ByCreation(c, best.Collider));
+                if (!nearer) continue;
+            }
             hits.assign(1, hit);
-        else
+        } else {
             hits.push_back(hit);
+        }
     }
     if (!firstOnly)
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            if (a.Distance != b.Distance) return a.Distance < b.Distance;
+            return ByCreation(a.Collider, b.Collider);
+        });
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask,
@@ -127,18 +406,110 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, R
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    bool includeTriggers) const {
+    if (!(radius >= 0.0f)) return {};
+    Flush();
+    auto& candidates = _backend->Candidates;
+    candidates.clear();
+    CollectBox collect;
+    collect.Out = &candidates;
+    _backend->Broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), collect);
+
     std::vector<std::pair<float, Collider*>> found;
-    if (radius < 0.0f) return {};
-    for (Collider* c : _colliders) {
+    for (PhysicsEntry* e : candidates) {
+        Collider* c = e->Self;
         if (!Eligible(*c, layerMask, includeTriggers)) continue;
-        float sqrDistance = Math::SqrLength(ShapeMath::ClosestPoint(c->GetWorldShape(), center) - center);
+        float sqrDistance = Math::SqrLength(ShapeMath::ClosestPoint(e->Current, center) - center);
         if (sqrDistance <= radius * radius) found.emplace_back(sqrDistance, c);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return ByCreation(a.second, b.second);
+    });
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (auto& f : found) out.push_back(f.second);
     return out;
+}
+
+// ---- Contacts -------------------------------------------------------------------------
+
+
+void PhysicsWorld::AddContact(PhysicsEntry& a, PhysicsEntry& b) {
+    a.Contacts.push_back(&b);
+    b.Contacts.push_back(&a);
+    ++_contactCount;
+}
+
+void PhysicsWorld::RemoveContact(PhysicsEntry& a, PhysicsEntry& b) {
+    auto drop = [](std::vector<PhysicsEntry*>& list, PhysicsEntry* x) {
+        if (auto it = std::find(list.begin(), list.end(), x); it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    drop(a.Contacts, &b);
+    drop(b.Contacts, &a);
+    --_contactCount;
+}
+
+void PhysicsWorld::AddEntered(PhysicsEntry& a, PhysicsEntry& b) {
+    // The moving side first; with two moving sides, the older one.
+    bool aMoves = a.BodyNow() != nullptr;
+    bool bMoves = b.BodyNow() != nullptr;
+    bool aFirst = aMoves && (!bMoves || ByCreation(a.Self, b.Self));
+    PhysicsEntry* mover = aFirst ? &a : &b;
+    PhysicsEntry* other = aFirst ? &b : &a;
+    for (auto& p : _backend->EnteredEntries)
+        if (p.first == mover && p.second == other) return;
+    _backend->EnteredEntries.emplace_back(mover, other);
+}
+
+void PhysicsWorld::Evaluate(PhysicsEntry& e) {
+    // Pairs that no longer hold end.
+    for (std::size_t i = e.Contacts.size(); i-- > 0;) {
+        PhysicsEntry& other = *e.Contacts[i];
+        if (!PairCountsFor(e, other) || !ShapeMath::Overlap(e.Current, other.Current)) {
+            RemoveContact(e, other);
+            _backend->Ended.emplace_back(&e, &other);
+        }
+    }
+    // New pairs among the tree's candidates.
+    auto& candidates = _backend->Candidates;
+    candidates.clear();
+    CollectBox collect;
+    collect.Out = &candidates;
+    Vec3 pad(TreePadding);
+    _backend->Broadphase.aabbTest(ToBt(e.Box.Min() - pad), ToBt(e.Box.Max() + pad), collect);
+    for (PhysicsEntry* other : candidates) {
+        if (!PairCountsFor(e, *other) || e.InContactWith(other)) continue;
+        if (!e.Box.Intersects(other->Box) || !ShapeMath::Overlap(e.Current, other->Current)) continue;
+        AddContact(e, *other);
+        AddEntered(e, *other);
+    }
+    if (e.BodyNow()) Sweep(e);
+}
+
+void PhysicsWorld::Sweep(PhysicsEntry& e) {
+    Vec3 shift = CentreOf(e.Current) - CentreOf(e.AtStep);
+    float travel = glm::length(shift);
+    if (!(travel > 0.5f * SmallestExtent(e.Current))) return;
+    auto& met = _backend->Candidates;
+    met.clear();
+    SweepCollector collect;
+    collect.Out = &met;
+    collect.Ended = &_backend->Ended;
+    collect.Mover = &e;
+    collect.Round = e.Current.Type == WorldShape::Kind::Round && e.Current.A == e.Current.B;
+    collect.Direction = shift / travel;
+    collect.Travel = travel;
+    WorldShape from = e.Current;
+    from.Center -= shift;
+    from.A -= shift;
+    from.B -= shift;
+    collect.From = from.A;
+    _backend->World.convexSweepTest(e.Shape.get(), PoseOf(from), PoseOf(e.Current), collect);
+    // Met on the way, apart at the end: heard once, not kept.
+    for (PhysicsEntry* other : met) AddEntered(e, *other);
 }
 
 void PhysicsWorld::Step() {
@@ -146,47 +517,40 @@ void PhysicsWorld::Step() {
     PhysicsWorld* previous = s_current;
     s_current = this;
 
-    struct Entry {
-        Collider* Self;
-        KinematicBody* Body;
-        WorldShape Shape;
-        Bounds Box;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(_colliders.size());
-    for (Collider* c : _colliders) {
-        WorldShape shape = c->GetWorldShape();
-        entries.push_back({c, c->AttachedBody(), shape, ShapeMath::BoundsOf(shape)});
-    }
+    Flush();
 
-    std::set<PairKey> now;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& mover = entries[i];
-        if (!mover.Body) continue;
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            const Entry& other = entries[j];
-            if (j == i || other.Body == mover.Body) continue;
-            if (!mover.Self->IsTrigger() && !other.Self->IsTrigger()) continue;
-            std::uint64_t a = mover.Self->CreationIndex(), b = other.Self->CreationIndex();
-            PairKey key = a < b ? PairKey{a, b} : PairKey{b, a};
-            if (now.count(key)) continue;  // both sides move: already found from the other one
-            if (!mover.Box.Intersects(other.Box) || !ShapeMath::Overlap(mover.Shape, other.Shape)) continue;
-            now.insert(key);
-            if (!_contacts.count(key)) entered.emplace_back(mover.Self, other.Self);
-        }
+    auto& moved = _backend->Moved;
+    auto& enteredEntries = _backend->EnteredEntries;
+    enteredEntries.clear();
+    _backend->Ended.clear();
+    for (std::size_t i = 0; i < moved.size(); ++i) Evaluate(*moved[i]);
+    for (PhysicsEntry* e : moved) {
+        e->Moved = false;
+        e->AtStep = e->Current;
     }
-    _contacts = std::move(now);
+    moved.clear();
+
+    std::sort(enteredEntries.begin(), enteredEntries.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) return ByCreation(x.first->Self, y.first->Self);
+        return ByCreation(x.second->Self, y.second->Self);
+    });
+    auto& entered = _backend->Entered;
+    entered.clear();
+    for (auto& [mover, other] : enteredEntries) entered.emplace_back(mover->Self, other->Self);
+    enteredEntries.clear();
 
     // Handlers may disable or destroy colliders. A pair whose side left the world
     // before its turn is not raised; once raised, both sides hear of it unless
     // one was destroyed meanwhile.
-    for (auto& [mover, other] : entered) {
+    for (std::size_t i = 0; i < entered.size(); ++i) {
+        Ref<Collider> mover = entered[i].first;
+        Ref<Collider> other = entered[i].second;
         if (!mover || !other || mover->_world != this || other->_world != this) continue;
         Notify(*mover, *other);
         if (!mover || !other) continue;
         Notify(*other, *mover);
     }
+    entered.clear();
 
     s_current = previous;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <set>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,23 +13,38 @@ namespace Engine {
 
 class AssetDatabase;
 class Collider;
+class KinematicBody;
 class LayerTable;
 class Runtime;
+struct PhysicsEntry;
 
-// The colliders of one runtime and the queries over them. Shapes are computed
-// from the transforms at the time of each query, with no broadphase: the game
-// has a few hundred colliders at most, and results stay exact.
+// The colliders of one runtime and the queries over them.
 //
-// Trigger contacts: at the physics stage of each frame, every collider with an
-// attached kinematic body is tested against every other enabled collider (not
-// on the same body) where either of the two is a trigger. When such a pair
-// starts to overlap, OnTriggerEnter runs once on the enabled behaviours of both
-// sides: those on the collider's object, and on its body's object when that is
-// another one, each receiving the other side's collider. The pair is then kept
-// until the two separate or one of them is disabled or destroyed; a later
-// overlap raises it again. Overlap is tested at each frame's poses, without
-// sweeping the motion in between: the game's bullets are slow enough not to
-// pass through a target within one frame.
+// Every registered collider has an object in a collision world with a dynamic
+// AABB tree broadphase. A collider's world shape is computed again only when its
+// transform (or an ancestor's) or its own shape values change: the transform's
+// watcher queues it, and the queue is synced before every query and at the
+// physics stage. So queries see poses set earlier in the same frame, and a
+// collider that does not move costs nothing per frame. The tree picks the
+// candidates of each query; the exact shape tests of ShapeMath decide hits,
+// points, normals and distances.
+//
+// Trigger contacts: a pair of enabled colliders is in contact when at least one
+// side has an attached kinematic body, the two bodies differ, at least one side
+// is a trigger, and their shapes overlap (touching counts). Pairs are looked at
+// again at the physics stage only where a side changed since the last stage.
+// When a pair starts to overlap, OnTriggerEnter runs once on the enabled
+// behaviours of both sides: those on the collider's object, and on its body's
+// object when that is another one, each receiving the other side's collider.
+// The pair is then kept until the two separate or one of them is disabled or
+// destroyed; a later overlap raises it again. Pairs raised in one stage go by
+// the creation order of their moving side, then of the other side.
+//
+// Fast bodies: a collider with a body that moved more than half its smallest
+// extent since the last stage is swept from its pose there to its pose now (at
+// its current rotation, against the other side's current pose). A pair it met
+// on the way but no longer overlaps at the end is raised once and not kept, so
+// a bullet cannot pass through a target between two frames unheard.
 //
 // Result order: RaycastAll by ascending distance; OverlapSphere by ascending
 // distance from the sphere's centre to each collider's closest point (0 for
@@ -74,22 +89,44 @@ public:
 
     // The colliders taking part now, in creation order.
     const std::vector<Collider*>& Colliders() const { return _colliders; }
-    // Pairs currently in contact (by creation index, lower first).
-    std::size_t ContactCount() const { return _contacts.size(); }
+    // Pairs currently in contact.
+    std::size_t ContactCount() const { return _contactCount; }
+    // Colliders whose shape was computed again since the world was made (a
+    // measure of per-frame work: it stays put while nothing moves).
+    std::uint64_t SyncCount() const { return _syncCount; }
 
-    // Called by colliders as they are enabled and disabled.
+    // Called by colliders as they are enabled and disabled, and when their own
+    // shape values or trigger flag change.
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    KinematicBody* AttachedBodyOf(PhysicsEntry& entry) const;
 
 private:
-    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    friend struct PhysicsEntry;
+    struct Backend;
+    struct SweepCollector;
+
+    void Queue(PhysicsEntry& entry);
+    void Flush() const;
+    void Sync(PhysicsEntry& entry) const;
+    void SetTreeBox(PhysicsEntry& entry) const;
+    void ResolveBody(PhysicsEntry& entry) const;
+    void MarkMoved(PhysicsEntry& entry) const;
+    void Evaluate(PhysicsEntry& entry);
+    void Sweep(PhysicsEntry& entry);
+    void AddEntered(PhysicsEntry& a, PhysicsEntry& b);
+    void AddContact(PhysicsEntry& a, PhysicsEntry& b);
+    void RemoveContact(PhysicsEntry& a, PhysicsEntry& b);
     bool Eligible(const Collider& c, int layerMask, bool includeTriggers) const;
     void Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
               std::vector<RaycastHit>& hits, bool firstOnly) const;
     void Notify(Collider& side, Collider& other);
 
+    std::unique_ptr<Backend> _backend;
     std::vector<Collider*> _colliders;  // sorted by creation index
-    std::set<PairKey> _contacts;
+    std::size_t _contactCount = 0;
+    mutable std::uint64_t _syncCount = 0;
     AssetDatabase* _assets = nullptr;
     Runtime* _runtime = nullptr;
     EventHandle _hook;

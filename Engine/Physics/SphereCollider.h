@@ -9,7 +9,10 @@ class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ShapeChanged();
+    }
 
     WorldShape GetWorldShape() const override;
 
