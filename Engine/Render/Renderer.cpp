@@ -8,6 +8,7 @@
 
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Render/ParticleDrawing.h"
 #include "Engine/Render/GlApi.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/PrimitiveMeshes.h"
@@ -409,6 +410,8 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
                 DrawMesh(t.Mesh, t.Model, viewProjection, t.Tint);
             }
         }
+
+        DrawParticles(*this, runtime, view, viewProjection);
 
         _passProjection = viewProjection;
         _worldOverlays.Invoke(*this);

@@ -30,7 +30,7 @@ enum class OverlayPass { World, Screen };
 //     depth, equal depths drawn in ascending SortingOrder, depth-tested but not
 //     written;
 //  4. the World overlay passes, then the Screen overlay passes.
-// Particles are not drawn yet.
+//  3b. playing particle effects, as camera-facing quads (ParticleDrawing.h);
 // The renderer belongs to one GL context, which must be current whenever it is called.
 // The part of an image a radial fill keeps: the sweep of `Degrees` (0..360)
 // clockwise from the top around the centre of `FullUvRect`, the texture

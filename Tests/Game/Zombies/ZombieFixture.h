@@ -55,6 +55,7 @@
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/Platform/RecordingAnalytics.h"
+#include "Engine/Tween/TweenManager.h"
 #include "Engine/UI/Slider.h"
 #include "Engine/UI/Text.h"
 
@@ -83,6 +84,7 @@ public:
     Engine::Runtime runtime;
     Engine::PhysicsWorld physics;
     Engine::NavigationWorld navigation;
+    Engine::TweenManager tweens;
     Engine::Scene* scene = nullptr;
     std::unique_ptr<Engine::Ecs::World> world = std::make_unique<Engine::Ecs::World>();
     Engine::LogCapture log;
@@ -121,6 +123,7 @@ public:
         runtime.SetActiveScene(scene);
         physics.Attach(runtime);
         navigation.Attach(runtime);
+        tweens.Attach(runtime);
         Engine::PlatformServices::SetAnalytics(&analytics);
         Engine::Random::Seed(7);
         Session.Phase = GamePhase::Build;
@@ -131,6 +134,7 @@ public:
         if (initGroup) initGroup->Destroy();
         Events.PhaseRequested.Remove(_bridge);
         Engine::PlatformServices::SetAnalytics(nullptr);
+        tweens.Detach();
         navigation.Detach();
         physics.Detach();
     }

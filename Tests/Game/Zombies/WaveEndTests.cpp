@@ -1,0 +1,143 @@
+#include "Tests/Game/Zombies/ZombieFixture.h"
+
+namespace ZombieTests {
+namespace {
+
+WaveData Wave(int count) {
+    return WaveData({.BetweenSpawns = 0.0f,
+                     .Entries = {WaveEntry{.Zombie = ZombiesData{.ZombiePrefab = "Z", .Income = 1}, .Count = count}}});
+}
+
+class WaveEndTest : public ZombieFixture {
+public:
+    void Begin(std::vector<std::optional<WaveData>> waves) {
+        Building();
+        ZombieTemplate("Z");
+        Levels = {.Locations = {LocationData({.Levels = {LevelData({.WinRewardCoins = 10, .Waves = waves})}})}};
+        Session.TotalWaves = static_cast<int>(waves.size());  // as level set-up leaves it
+        Start();
+    }
+    // Starts the current wave and kills each zombie as it appears, until the wave is over.
+    void PlayWave() {
+        RequestPhase(GamePhase::Combat);
+        for (int f = 0; f < 120 && Session.Phase == GamePhase::Combat; ++f) {
+            Frame();
+            for (ZombieBehaviour* z : LiveZombies()) z->ApplyDamage(100, Vec3(0, 0, 1));
+        }
+    }
+    std::vector<std::string> WatcherLines() { return log.WithPrefix("[WaveEndWatcher]"); }
+};
+
+TEST_F(WaveEndTest, ThreeWavesGoBackToBuildTwiceThenWin) {
+    Begin({Wave(1), Wave(2), Wave(1)});
+    EXPECT_EQ(battle->WavesProgressText->GetText(), "Wave: 1/3");
+    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->MaxValue(), 4.0f) << "every zombie of the level";
+    PlayWave();
+    EXPECT_EQ(Session.Phase, GamePhase::Build);
+    EXPECT_EQ(battle->WavesProgressText->GetText(), "Wave: 2/3");
+    PlayWave();
+    EXPECT_EQ(battle->WavesProgressText->GetText(), "Wave: 3/3");
+    PlayWave();
+    EXPECT_EQ(Session.Phase, GamePhase::Win);
+    EXPECT_EQ(WatcherLines(), (std::vector<std::string>{
+                                  "[WaveEndWatcher] Init OK",
+                                  "[WaveEndWatcher] Wave 1 / 3 finished -> Build",
+                                  "[WaveEndWatcher] Wave 2 / 3 finished -> Build",
+                                  "[WaveEndWatcher] Progress at max (last location & level).",
+                                  "[WaveEndWatcher] Level complete -> Win",
+                              }));
+    EXPECT_EQ(saved->Coins, 10) << "the win paid";
+    EXPECT_FALSE(Session.WaveActive);
+}
+
+TEST_F(WaveEndTest, TheWaveEndsOnlyWhenSpawningIsOverAndNoZombieIsLeft) {
+    Begin({Wave(3), Wave(1)});
+    RequestPhase(GamePhase::Combat);
+    Frame();
+    EXPECT_EQ(Session.ZombiesRemainingInWave, 3) << "one alive, two still to come";
+    EXPECT_EQ(battle->ZombiesCount->GetText(), "3");
+    Frames(5);
+    ASSERT_TRUE(Session.SpawningFinished);
+    ASSERT_EQ(LiveZombies().size(), 3u);
+    EXPECT_EQ(Session.Phase, GamePhase::Combat);
+    for (ZombieBehaviour* z : LiveZombies()) z->GetTransform().SetPosition({30, 0, 0});  // keep them away
+    LiveZombies()[0]->ApplyDamage(100, Vec3(0, 0, 1));
+    LiveZombies()[1]->ApplyDamage(100, Vec3(0, 0, 1));
+    Frame();
+    EXPECT_EQ(Session.ZombiesRemainingInWave, 1);
+    EXPECT_EQ(Session.Phase, GamePhase::Combat);
+    LiveZombies()[0]->ApplyDamage(100, Vec3(0, 0, 1));
+    Frame();
+    EXPECT_EQ(Session.Phase, GamePhase::Build);
+    EXPECT_EQ(Session.CurrentWaveIndex, 1);
+}
+
+TEST_F(WaveEndTest, TheProgressBarWaitsForTheEndOfSpawningThenFollowsTheLevelsKills) {
+    Begin({WaveData({.BetweenSpawns = 1.0f,
+                     .Entries = {WaveEntry{.Zombie = ZombiesData{.ZombiePrefab = "Z"}, .Count = 2}}}),
+           Wave(1)});
+    RequestPhase(GamePhase::Combat);
+    Frame();
+    LiveZombies()[0]->ApplyDamage(100, Vec3(0, 0, 1));
+    Frames(30);
+    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 0.0f) << "still spawning";
+    Frames(40);
+    ASSERT_TRUE(Session.SpawningFinished);
+    Frames(40);
+    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 1.0f);
+    for (ZombieBehaviour* z : LiveZombies()) z->ApplyDamage(100, Vec3(0, 0, 1));
+    Frame();
+    PlayWave();
+    Frames(40);
+    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 3.0f) << "the kills of the level, not of the wave";
+}
+
+// Winning moves the saved progress: next level, next location, or stays at the last.
+TEST(WaveEndProgress, WinningAdvancesTheSavedLevelOrLocation) {
+    const struct {
+        int Locations, Levels, Location, Level;
+        int ExpectLocation, ExpectLevel;
+        const char* Line;
+    } cases[] = {
+        {2, 3, 0, 0, 0, 1, "[WaveEndWatcher] Progress -> Location=0, Level=1"},
+        {2, 3, 0, 2, 1, 0, "[WaveEndWatcher] Progress -> Next Location=1, Level=0"},
+        {2, 3, 1, 2, 1, 2, "[WaveEndWatcher] Progress at max (last location & level)."},
+        {2, 3, 5, 9, 1, 2, "[WaveEndWatcher] Progress at max (last location & level)."},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        std::vector<std::optional<LocationData>> locations;
+        for (int l = 0; l < c.Locations; ++l)
+            locations.push_back(LocationData({.Levels = std::vector<std::optional<LevelData>>(
+                                                  static_cast<std::size_t>(c.Levels), LevelData(LevelData::Values{}))}));
+        LevelsConfig levels({.Locations = locations});
+        SavedData saved;
+        saved.Location = c.Location;
+        saved.Level = c.Level;
+        SessionData session;
+        GameEvents events;
+        Engine::PreferenceStore store;
+        Engine::PlatformServices::SetPreferences(&store);
+        Engine::DiContainer container;
+        container.BindInstance(&session);
+        container.BindInstance(&events);
+        container.BindInstance(&levels);
+        container.BindInstance(&saved);
+        container.Bind<SavingExtension>();
+        container.Bind<VibrationManager>();
+        container.BindInstance(std::make_shared<TurretUpgradesConfig>());
+        container.BindWithConstructor<RewardService, LevelsConfig*, TurretUpgradesConfig*, SavedData*,
+                                      SavingExtension*, GameEvents*>();
+        container.Build();
+        auto watcher = container.Create<WaveEndWatcherSystem>();
+        watcher->AdvanceProgressToNextLevelOrLocation();
+        Engine::PlatformServices::SetPreferences(nullptr);
+        EXPECT_EQ(saved.Location, c.ExpectLocation) << c.Line;
+        EXPECT_EQ(saved.Level, c.ExpectLevel) << c.Line;
+        EXPECT_TRUE(log.Contains(c.Line)) << c.Line;
+        EXPECT_NE(store.GetString("SavedData").find("\"Level\":" + std::to_string(c.ExpectLevel)), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace ZombieTests
