@@ -15,6 +15,8 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/Energy/AutoPortsSystem.h"
+#include "Code/ECS/Systems/Energy/AutoWireShapeSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
 #include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
@@ -115,6 +117,8 @@ const ExpectedSystem UpdateOrder[] = {
     EXPECT_SYSTEM(ObjectMoveSystem),
     EXPECT_SYSTEM(ObjectSellSystem),
     EXPECT_SYSTEM(NetworkBuildSystem),
+    EXPECT_SYSTEM(AutoWireShapeSystem),
+    EXPECT_SYSTEM(AutoPortsSystem),
     EXPECT_SYSTEM(EnergyNetworkSystem),
     EXPECT_SYSTEM(EnergyTickSystem),
     EXPECT_SYSTEM(ZombieSpawnSystem),

@@ -18,6 +18,8 @@
 #include "Code/Views/SurvivorsHealth.h"
 #include "Code/Views/ZombieAnimationView.h"
 #include "Code/Views/ZombieBehaviour.h"
+#include "Code/Views/PortsView.h"
+#include "Code/Views/WireBehaviour.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
@@ -39,4 +41,6 @@ void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ZombieBehaviour>();
     registry.Register<SurvivorsHealth>();
     registry.Register<ZombieAnimationView>();
+    registry.Register<WireBehaviour>();
+    registry.Register<PortsView>();
 }
