@@ -12,6 +12,7 @@
 #include "Code/Data/SessionData.h"
 #include "Code/Composition/GameSetup.h"
 #include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyWaveRuntime.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
@@ -19,6 +20,8 @@
 #include "Code/ECS/Systems/Energy/AutoWireShapeSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWavePlaySystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWaveRouterSystem.h"
 #include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
@@ -119,6 +122,8 @@ const ExpectedSystem UpdateOrder[] = {
     EXPECT_SYSTEM(NetworkBuildSystem),
     EXPECT_SYSTEM(AutoWireShapeSystem),
     EXPECT_SYSTEM(AutoPortsSystem),
+    EXPECT_SYSTEM(EnergyWaveRouterSystem),
+    EXPECT_SYSTEM(EnergyWavePlaySystem),
     EXPECT_SYSTEM(EnergyNetworkSystem),
     EXPECT_SYSTEM(EnergyTickSystem),
     EXPECT_SYSTEM(ZombieSpawnSystem),
@@ -222,6 +227,11 @@ TEST_F(GameScene, InactiveAuthoredObjectBecomesAnEntityAtStartUp) {
     int entity = container->ConvertedEntity();
     ASSERT_TRUE(world->IsAlive(entity));
     EXPECT_TRUE(world->GetPool<ConductiveTagComponent>().Has(entity));
+    // Converted before the update group's init steps: the pulse router makes its
+    // runtime entity in its init step, after the scene's entities.
+    const int runtime = world->Filter<EnergyWaveRuntime>().End().GetFirst();
+    ASSERT_GE(runtime, 0);
+    EXPECT_LT(entity, runtime);
 }
 
 TEST(GameBoot, SavedProfileLandsInTheDataFolderAndLoadsOnTheNextRun) {

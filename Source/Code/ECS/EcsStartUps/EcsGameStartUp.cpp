@@ -5,6 +5,8 @@
 #include "Code/ECS/Systems/Energy/AutoWireShapeSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWavePlaySystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWaveRouterSystem.h"
 #include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
 #include "Code/ECS/Systems/LevelInitSystem.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
@@ -70,6 +72,8 @@ void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<NetworkBuildSystem>(*_updateSystems);
     AddSystem<AutoWireShapeSystem>(*_updateSystems);
     AddSystem<AutoPortsSystem>(*_updateSystems);
+    AddSystem<EnergyWaveRouterSystem>(*_updateSystems);
+    AddSystem<EnergyWavePlaySystem>(*_updateSystems);
     AddSystem<EnergyNetworkSystem>(*_updateSystems);
     AddSystem<EnergyTickSystem>(*_updateSystems);
     AddSystem<ZombieSpawnSystem>(*_updateSystems);

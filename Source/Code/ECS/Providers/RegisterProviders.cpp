@@ -19,7 +19,9 @@
 #include "Code/Views/ZombieAnimationView.h"
 #include "Code/Views/ZombieBehaviour.h"
 #include "Code/Views/PortsView.h"
+#include "Code/Views/PortsWavePlayable.h"
 #include "Code/Views/WireBehaviour.h"
+#include "Code/Views/WireWavePlayable.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
@@ -43,4 +45,6 @@ void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ZombieAnimationView>();
     registry.Register<WireBehaviour>();
     registry.Register<PortsView>();
+    registry.Register<WireWavePlayable>();
+    registry.Register<PortsWavePlayable>();
 }
