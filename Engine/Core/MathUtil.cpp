@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -135,7 +136,9 @@ float DeltaAngle(float current, float target) {
 }
 
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
+    // Relative to the larger magnitude, with a floor of a few of the smallest positive floats.
+    const float floor = 8.0f * std::numeric_limits<float>::denorm_min();
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), floor);
 }
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {

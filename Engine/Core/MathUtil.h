@@ -75,6 +75,7 @@ float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float x, float m);
 float Fmod(float x, float m);
 float DeltaAngle(float current, float target);
+// |a - b| below a millionth of the larger magnitude, or below 8 smallest positive floats.
 bool Approximately(float a, float b);
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);

@@ -14,11 +14,16 @@
 #include "Code/Views/UI/GameUI.h"
 #include "Code/Views/UI/ResultsWindow.h"
 #include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
+#include "Code/ECS/Components/Puzzle/EnergyWaveRuntime.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/Energy/AutoPortsSystem.h"
+#include "Code/ECS/Systems/Energy/AutoWireShapeSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWavePlaySystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWaveRouterSystem.h"
 #include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/ECS/Systems/ObjectPlacementSystem.h"
@@ -100,6 +105,10 @@ const ExpectedSystem UpdateOrder[] = {
     EXPECT_SYSTEM(ObjectMoveSystem),
     EXPECT_SYSTEM(ObjectSellSystem),
     EXPECT_SYSTEM(NetworkBuildSystem),
+    EXPECT_SYSTEM(AutoWireShapeSystem),
+    EXPECT_SYSTEM(AutoPortsSystem),
+    EXPECT_SYSTEM(EnergyWaveRouterSystem),
+    EXPECT_SYSTEM(EnergyWavePlaySystem),
     EXPECT_SYSTEM(EnergyNetworkSystem),
     EXPECT_SYSTEM(EnergyTickSystem),
     EXPECT_SYSTEM(ZombieSpawnSystem),
@@ -201,6 +210,11 @@ TEST_F(GameScene, InactiveAuthoredObjectBecomesAnEntityAtStartUp) {
     int entity = container->ConvertedEntity();
     ASSERT_TRUE(world->IsAlive(entity));
     EXPECT_TRUE(world->GetPool<ConductiveTagComponent>().Has(entity));
+    // Converted before the update group's init steps: the pulse router makes its
+    // runtime entity in its init step, after the scene's entities.
+    const int runtime = world->Filter<EnergyWaveRuntime>().End().GetFirst();
+    ASSERT_GE(runtime, 0);
+    EXPECT_LT(entity, runtime);
 }
 
 TEST(GameBoot, SavedProfileLandsInTheDataFolderAndLoadsOnTheNextRun) {

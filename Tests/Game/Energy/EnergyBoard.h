@@ -20,6 +20,11 @@
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
 #include "Code/ECS/Components/WireComponent.h"
+#include "Code/Views/PortsView.h"
+#include "Code/Views/WireBehaviour.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Di/DiContainer.h"
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
@@ -46,6 +51,9 @@ inline Item BareWire() { return {.Kind = Type::Wire, .Bare = true}; }
 
 class EnergyBoard {
 public:
+    // Declared first so that it outlives every object and handle below.
+    Engine::Runtime runtime;
+    Engine::Scene* scene = nullptr;
     std::unique_ptr<Engine::Ecs::World> world = std::make_unique<Engine::Ecs::World>();
     SessionData session;
     Engine::DiContainer container;
@@ -55,7 +63,12 @@ public:
     int height = 0;
     bool built = false;
 
-    EnergyBoard() { container.BindInstance<SessionData>(&session); }
+    EnergyBoard() {
+        container.BindInstance<SessionData>(&session);
+        scene = &runtime.CreateScene("Board", 1);
+        scene->SetLive(true);
+        runtime.SetActiveScene(scene);
+    }
     ~EnergyBoard() {
         if (group) group->Destroy();
     }
@@ -116,6 +129,52 @@ public:
         }
         Cell(x, y).OccupantEntity = e;
         return e;
+    }
+
+    // A wire on the cell whose placeable behaviour is a wire behaviour with the
+    // four models as children of its object.
+    WireBehaviour* PutWire(int x, int y) {
+        const int e = Put(x, y, Wire());
+        Engine::SceneObject* object = scene->CreateObject("Wire_" + std::to_string(x) + "_" + std::to_string(y));
+        auto* wire = object->AddComponent<WireBehaviour>();
+        wire->StraightGO = Model(*object, "Straight");
+        wire->CornerGO = Model(*object, "Corner");
+        wire->TJunctionGO = Model(*object, "TJunction");
+        wire->CrossGO = Model(*object, "Cross");
+        Get<PlaceableObjectComponent>(e).PlaceableBehaviour = wire;
+        return wire;
+    }
+    static Engine::SceneObject* Model(Engine::SceneObject& parent, const std::string& name) {
+        return parent.AddChild(std::make_unique<Engine::SceneObject>(name));
+    }
+
+    // Gives the item's node stubs: a ports view with one child object per side.
+    PortsView* GivePorts(int entity) {
+        Engine::SceneObject* object = scene->CreateObject("Ports_" + std::to_string(entity));
+        auto* up = Model(*object, "Up");
+        auto* right = Model(*object, "Right");
+        auto* down = Model(*object, "Down");
+        auto* left = Model(*object, "Left");
+        object->SetActive(false);
+        auto* view = object->AddComponent<PortsView>();
+        view->Up = up;
+        view->Right = right;
+        view->Down = down;
+        view->Left = left;
+        object->SetActive(true);
+        EnergyNodeComponent& node = Get<EnergyNodeComponent>(entity);
+        node.HasPorts = true;
+        node.PortsView = view;
+        return view;
+    }
+    // The stubs shown, as a Direction4 mask.
+    static int StubsShown(const PortsView& view) {
+        int mask = 0, bit = 1;
+        for (const auto* stub : {&view.Up, &view.Right, &view.Down, &view.Left}) {
+            if (stub->Get() && stub->Get()->ActiveSelf()) mask |= bit;
+            bit <<= 1;
+        }
+        return mask;
     }
 
     // A placement's signals: the grid's flag and one tag entity.

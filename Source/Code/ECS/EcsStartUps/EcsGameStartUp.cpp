@@ -1,8 +1,12 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 
 #include "Code/ECS/Systems/BuildingPhaseSystem.h"
+#include "Code/ECS/Systems/Energy/AutoPortsSystem.h"
+#include "Code/ECS/Systems/Energy/AutoWireShapeSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyNetworkSystem.h"
 #include "Code/ECS/Systems/Energy/EnergyTickSystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWavePlaySystem.h"
+#include "Code/ECS/Systems/Energy/EnergyWaveRouterSystem.h"
 #include "Code/ECS/Systems/Energy/NetworkBuildSystem.h"
 #include "Code/ECS/Systems/LevelInitSystem.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
@@ -66,6 +70,10 @@ void EcsGameStartUp::AddUpdateSystems() {
     AddSystem<ObjectMoveSystem>(*_updateSystems);
     AddSystem<ObjectSellSystem>(*_updateSystems);
     AddSystem<NetworkBuildSystem>(*_updateSystems);
+    AddSystem<AutoWireShapeSystem>(*_updateSystems);
+    AddSystem<AutoPortsSystem>(*_updateSystems);
+    AddSystem<EnergyWaveRouterSystem>(*_updateSystems);
+    AddSystem<EnergyWavePlaySystem>(*_updateSystems);
     AddSystem<EnergyNetworkSystem>(*_updateSystems);
     AddSystem<EnergyTickSystem>(*_updateSystems);
     AddSystem<ZombieSpawnSystem>(*_updateSystems);

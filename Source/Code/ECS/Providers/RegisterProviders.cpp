@@ -18,6 +18,10 @@
 #include "Code/Views/SurvivorsHealth.h"
 #include "Code/Views/ZombieAnimationView.h"
 #include "Code/Views/ZombieBehaviour.h"
+#include "Code/Views/PortsView.h"
+#include "Code/Views/PortsWavePlayable.h"
+#include "Code/Views/WireBehaviour.h"
+#include "Code/Views/WireWavePlayable.h"
 #include "Engine/Content/ComponentRegistry.h"
 
 void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
@@ -39,4 +43,8 @@ void RegisterGameEcsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ZombieBehaviour>();
     registry.Register<SurvivorsHealth>();
     registry.Register<ZombieAnimationView>();
+    registry.Register<WireBehaviour>();
+    registry.Register<PortsView>();
+    registry.Register<WireWavePlayable>();
+    registry.Register<PortsWavePlayable>();
 }

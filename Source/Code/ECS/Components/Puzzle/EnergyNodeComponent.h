@@ -1,15 +1,14 @@
 #pragma once
 #include "Code/Enums/Direction4.h"
+#include "Code/Views/PortsView.h"
 #include "Engine/Core/Fields.h"
 #include "Engine/Core/Object.h"
-
-class PortsView;
 
 // A conducting piece of an energy network and its place in the running pulse.
 struct EnergyNodeComponent {
     int NetworkId = 0;
     bool HasPorts = false;
-    // Run-time only for now; authored once the ports view exists.
+    // The item's stubs; used only when HasPorts is set.
     Engine::Ref<::PortsView> PortsView;
 
     // Written by the pulse router each cycle.
@@ -18,5 +17,5 @@ struct EnergyNodeComponent {
     Direction4 InDir = Direction4::None;
     Direction4 OutMask = Direction4::None;
 
-    void Describe(Engine::Fields& f) { f("NetworkId", NetworkId)("HasPorts", HasPorts); }
+    void Describe(Engine::Fields& f) { f("NetworkId", NetworkId)("HasPorts", HasPorts)("PortsView", PortsView); }
 };
