@@ -1,5 +1,9 @@
 #include "Code/Views/UI/RegisterScreens.h"
 
+#include "Code/Views/Equipment/EquipmentChapterUI.h"
+#include "Code/Views/Equipment/EquipmentWindow.h"
+#include "Code/Views/Equipment/UpgradeCardUI.h"
+#include "Code/Views/Equipment/UpgradePopupUI.h"
 #include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Code/Views/UI/BuildingPhaseUI.h"
 #include "Code/Views/UI/GameContainerUI.h"
@@ -17,4 +21,8 @@ void RegisterGameScreens(Engine::ComponentRegistry& registry) {
     registry.Register<GameContainerUI>();
     registry.Register<BuildingPhaseUI>();
     registry.Register<PlaceableItemUI>();
+    registry.Register<EquipmentWindow>();
+    registry.Register<EquipmentChapterUI>();
+    registry.Register<UpgradeCardUI>();
+    registry.Register<UpgradePopupUI>();
 }
