@@ -5,6 +5,10 @@
 #include "Code/Views/LoadingSceneController.h"
 #include "Code/Views/LoadingTransitionEffect.h"
 #include "Code/Views/PhaseViewController.h"
+#include "Code/Views/Equipment/EquipmentChapterUI.h"
+#include "Code/Views/Equipment/EquipmentWindow.h"
+#include "Code/Views/Equipment/UpgradeCardUI.h"
+#include "Code/Views/Equipment/UpgradePopupUI.h"
 #include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Code/Views/UI/BuildingPhaseUI.h"
 #include "Code/Views/UI/GameContainerUI.h"
@@ -40,4 +44,8 @@ void RegisterGameScreens(Engine::ComponentRegistry& registry) {
     registry.Register<LoadingTransitionEffect>();
     registry.Register<GameCameraController>();
     registry.Register<InputReader>();
+    registry.Register<EquipmentWindow>();
+    registry.Register<EquipmentChapterUI>();
+    registry.Register<UpgradeCardUI>();
+    registry.Register<UpgradePopupUI>();
 }
