@@ -224,7 +224,8 @@ namespace TurretTests {
 namespace {
 
 // A slow frame carries a bullet at the template speed (20 per second) two units
-// at once, across a zombie-sized target that neither pose touches.
+// at once, across a zombie-sized target that neither pose touches: the physics
+// world's sweep of fast bodies still finds the contact.
 TEST_F(TurretFixture, ALongFrameStepCannotCarryABulletThroughATarget) {
     Delta = 0.1f;
     SceneObject* target = scene->CreateObject("Zombie");

@@ -6,8 +6,8 @@
 // A turret's bullet: flies straight along its forward axis at constant speed
 // on game time, hurts the first live attackable it touches and is then gone;
 // otherwise it removes itself once its lifetime is flown. It belongs to no
-// turret and is no entity. A frame step longer than the bullet is swept with a
-// ray, so a slow frame cannot carry it through a zombie unseen.
+// turret and is no entity. The physics world sweeps its fast
+// move, so a slow frame cannot carry it through a zombie unseen.
 class BulletBehaviour : public Engine::Behaviour {
     ENGINE_COMPONENT(BulletBehaviour)
 public:
@@ -36,8 +36,6 @@ protected:
 private:
     // Hurts the attackable of `other` when it is alive; true when that used the bullet up.
     bool TryHit(Engine::Component& other);
-    // The frame step beyond which the flight is swept for targets in between.
-    float SweepAbove() const;
 
     float _speed = 20.0f;
     float _lifetime = 3.0f;
