@@ -96,7 +96,8 @@ TEST(UpgradeInGame, ABoughtLevelIsSavedShownInTheHeaderAndCarriedByTheNextCombat
     EXPECT_EQ(game.HeaderCoins(), "60");
     EXPECT_EQ(game.test.Host().Preferences().GetString("SavedData"),
               "{\"Location\":0,\"Level\":0,\"Coins\":60,\"IsSounds\":true,\"IsMusic\":true,\"IsVibration\":true,"
-              "\"TurretUpgrades\":[{\"Type\":0,\"Unlocked\":true,\"Level\":1}]}");
+              "\"TurretUpgrades\":[{\"Type\":0,\"Unlocked\":true,\"Level\":1},{\"Type\":1,\"Unlocked\":false,\"Level\":-1},"
+              "{\"Type\":2,\"Unlocked\":false,\"Level\":-1}]}");
 
     game.Click(UpgradeGame::CentreOf(game.PopupButton("CloseButton")));
     game.Click(UpgradeGame::CentreOf(*game.Menu().GameTab()->InactiveButton()));
