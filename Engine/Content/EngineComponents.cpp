@@ -2,6 +2,9 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Cameras/Camera.h"
+#include "Engine/Cameras/CameraBrain.h"
+#include "Engine/Cameras/OrbitalFollow.h"
+#include "Engine/Cameras/VirtualCamera.h"
 #include "Engine/Convert/ConvertToEntity.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/SpriteRenderer.h"
@@ -31,6 +34,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Transform>();
     registry.Register<ConvertToEntity>();
     registry.Register<Camera>();
+    registry.Register<CameraBrain>();
+    registry.Register<VirtualCamera>();
+    registry.Register<OrbitalFollow>();
     registry.Register<MeshRenderer>();
     registry.Register<SpriteRenderer>();
     registry.Register<BoxCollider>();

@@ -1,5 +1,9 @@
 #include "Engine/Input/Input.h"
 
+#include <algorithm>
+
+#include "Engine/Input/InputActions.h"
+
 namespace Engine {
 
 Input& Input::Instance() {
@@ -34,10 +38,33 @@ void Input::BeginFrame() {
             case InputEvent::Kind::KeyUp:
                 if (_held.erase(e.Key)) _released.insert(e.Key);
                 break;
+            case InputEvent::Kind::Stick: _sticks[e.Key] = e.Position; break;
         }
     }
+    // Actions see the state this frame's events made; a handler may enable or disable actions.
+    _actionsScratch.assign(_actions.begin(), _actions.end());
+    for (InputAction* action : _actionsScratch)
+        if (std::find(_actions.begin(), _actions.end(), action) != _actions.end()) action->Update(*this);
 }
 
-void Input::Reset() { *this = Input{}; }
+Vec2 Input::Stick(const std::string& control) const {
+    auto it = _sticks.find(control);
+    return it == _sticks.end() ? Vec2(0.0f) : it->second;
+}
+
+void Input::AddAction(InputAction* action) {
+    if (std::find(_actions.begin(), _actions.end(), action) == _actions.end()) _actions.push_back(action);
+}
+
+void Input::RemoveAction(InputAction* action) {
+    _actions.erase(std::remove(_actions.begin(), _actions.end(), action), _actions.end());
+}
+
+// Actions stay registered: they belong to their owners, who disable them.
+void Input::Reset() {
+    auto actions = std::move(_actions);
+    *this = Input{};
+    _actions = std::move(actions);
+}
 
 }  // namespace Engine

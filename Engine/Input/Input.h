@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@ struct PointerState {
 
 // One input event from the window or a script, applied at the next frame's input stage.
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } Type;
-    Vec2 Position{0.0f};
-    std::string Key;  // key name, e.g. "W", "Space", "Escape"
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Stick } Type;
+    Vec2 Position{0.0f};  // Stick: the stick's value, each axis -1..1
+    std::string Key;      // key name, e.g. "W", "Space", "Escape"; Stick: "Gamepad/leftStick", "Joystick/stick"
 };
+
+class InputAction;
 
 // Collects input events and turns them into per-frame state. The runtime's input
 // stage calls BeginFrame once per frame: everything queued since the last frame
@@ -35,6 +38,8 @@ public:
     void PointerUp(Vec2 p) { Queue({InputEvent::Kind::PointerUp, p, {}}); }
     void KeyDown(const std::string& key) { Queue({InputEvent::Kind::KeyDown, {}, key}); }
     void KeyUp(const std::string& key) { Queue({InputEvent::Kind::KeyUp, {}, key}); }
+    // A stick of a gamepad or joystick moved to `value`; it keeps that value until the next one.
+    void StickMoved(const std::string& control, Vec2 value) { Queue({InputEvent::Kind::Stick, value, control}); }
 
     void BeginFrame();
     void Reset();
@@ -43,6 +48,12 @@ public:
     bool KeyHeld(const std::string& key) const { return _held.count(key) > 0; }
     bool KeyPressedThisFrame(const std::string& key) const { return _pressed.count(key) > 0; }
     bool KeyReleasedThisFrame(const std::string& key) const { return _released.count(key) > 0; }
+    // The stick's last value; (0, 0) for a stick never moved.
+    Vec2 Stick(const std::string& control) const;
+
+    // Enabled input actions, evaluated at the end of each BeginFrame in the order they were enabled.
+    void AddAction(InputAction* action);
+    void RemoveAction(InputAction* action);
 
     // Events applied this frame, in order (the user-interface event system reads them).
     const std::vector<InputEvent>& FrameEvents() const { return _frameEvents; }
@@ -52,6 +63,9 @@ private:
     std::vector<InputEvent> _frameEvents;
     PointerState _pointer;
     std::set<std::string> _held, _pressed, _released;
+    std::map<std::string, Vec2> _sticks;
+    std::vector<InputAction*> _actions;
+    std::vector<InputAction*> _actionsScratch;  // the list as it was when this frame's evaluation began
 };
 
 }  // namespace Engine
