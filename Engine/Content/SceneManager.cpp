@@ -42,9 +42,16 @@ SceneManager::SceneManager(Runtime& runtime, AssetDatabase& assets, TemplateLibr
     : _runtime(runtime), _assets(assets), _templates(templates), _registry(registry) {
     ReadBuildList();
     _hook = _runtime.AddStageHook(FrameStage::EndOfFrame, [this] { OnEndOfFrame(); });
+    _previous = s_current;
+    s_current = this;
 }
 
+SceneManager* SceneManager::s_current = nullptr;
+
+SceneManager* SceneManager::Current() { return s_current; }
+
 SceneManager::~SceneManager() {
+    if (s_current == this) s_current = _previous;
     _runtime.RemoveStageHook(FrameStage::EndOfFrame, _hook);
     if (_pending) {
         auto p = std::move(_pending);

@@ -40,6 +40,9 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    // The manager of the running game (the latest made and still alive); null without one.
+    static SceneManager* Current();
+
     int SceneCount() const { return static_cast<int>(_buildList.size()); }
     // The scene file of a build index ("" when out of range or its entry is bad).
     std::string ScenePath(int buildIndex) const;
@@ -76,6 +79,8 @@ private:
     std::unique_ptr<Preparation> _pending;
     std::function<void(Scene&)> _beforeActivate;
     EventHandle _hook;
+    SceneManager* _previous = nullptr;
+    static SceneManager* s_current;
 };
 
 }  // namespace Engine

@@ -49,6 +49,7 @@ void Tween::Advance(float delta) {
         Release();
         return;
     }
+    if (_paused) return;
     if (_delayLeft > 0.0f) {
         if (delta < _delayLeft) {
             _delayLeft -= delta;

@@ -47,6 +47,10 @@ public:
     // sequence runs everything it has not run yet, in order) and calls
     // OnComplete. A killed tween stays dead; killing it again does nothing.
     void Kill(bool complete = false);
+    // A paused tween keeps its place until Play; a new tween plays.
+    void Pause() { _paused = true; }
+    void Play() { _paused = false; }
+    bool IsPaused() const { return _paused; }
     // False once it completed or was killed; a tween inside a sequence reads
     // false between its end and the sequence's next play.
     bool IsActive() const { return !_killed && !_complete; }
@@ -104,6 +108,7 @@ private:
     bool _started = false;
     bool _complete = false;
     bool _killed = false;
+    bool _paused = false;
 };
 
 }  // namespace Engine

@@ -13,4 +13,5 @@ void GameContextInstaller::InstallBindings(Engine::DiContainer& container) {
     // Everything that writes to the screens skips a missing registry.
     if (_gameUI) container.BindInstance<GameUI>(_gameUI.Get());
     else Engine::Log::Warning("[GameContextInstaller] _gameUI is not set; no screen is updated.");
+    if (_gameCameraController) container.BindInstance<GameCameraController>(_gameCameraController.Get());
 }

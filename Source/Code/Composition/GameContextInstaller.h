@@ -5,6 +5,7 @@
 #include "Code/Configs/PlaceableItemsConfig.h"
 #include "Code/Configs/PuzzleConfig.h"
 #include "Code/Configs/ZombiesConfig.h"
+#include "Code/Views/GameCameraController.h"
 #include "Code/Views/UI/GameUI.h"
 
 // The game scene's scope, made anew with every load of a location's scene.
@@ -16,7 +17,8 @@ public:
     void Describe(Engine::Fields& f) override {
         f("_zombiesConfig", _zombiesConfig)("_puzzleConfig", _puzzleConfig)("_placeableItemsConfig",
                                                                             _placeableItemsConfig)("_gameUI",
-                                                                                                   _gameUI);
+                                                                                                   _gameUI)(
+            "_gameCameraController", _gameCameraController);
     }
 
 private:
@@ -25,4 +27,6 @@ private:
     Engine::AssetRef<PlaceableItemsConfig> _placeableItemsConfig;
     // The scene's own screen registry.
     Engine::Ref<GameUI> _gameUI;
+    // The battle camera, pointed at the survivors by level set-up.
+    Engine::Ref<GameCameraController> _gameCameraController;
 };

@@ -19,7 +19,9 @@
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Code/Statics/EnergyTopology.h"
 #include "Code/Views/UI/GameUI.h"
+#include "Code/Views/GameCameraController.h"
 #include "Code/Views/UI/HeaderUI.h"
+#include "Code/Views/UI/MenuUI.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Convert/EntityConverter.h"
@@ -52,6 +54,7 @@ const LevelData& EmptyLevel() {
 void LevelInitSystem::InjectFields(Engine::Injector& in) {
     in(_saved);
     in.Optional(_gameUI);
+    in.Optional(_camera);
     _cfg = in.Container().TryResolve<LevelsConfig>();
     in(_gridCfg)(_puzzleCfg)(_session)(_di);
 }
@@ -99,7 +102,7 @@ void LevelInitSystem::Init(Engine::Ecs::Systems& systems) {
     Engine::Log::Info(
         Engine::Format("[LevelInitSystem] Waves: {0} (loc={1}, level={2})", _session->TotalWaves, loc, sub));
 
-    // The menu's mission, progress, reward and location labels: the menu screen writes them once it exists.
+    UpdateMissionLabel(loc, sub);
 
     if (TryGetBuilding(_building)) {
         Engine::Log::Info("[LevelInitSystem] Building already present in scene. Using it.");
@@ -169,7 +172,7 @@ void LevelInitSystem::SpawnSurvivorsViaDI(const LevelData& level, const Building
     const Engine::SceneObject* survivorsTemplate = FindTemplate(level.SurvivorsPrefab());
     if (!survivorsTemplate) {
         Engine::Log::Error("[LevelInitSystem] SurvivorsPrefab is null in LevelData.");
-        // Clearing the battle camera's target: the camera controller does it once it exists.
+        if (_camera) _camera->SetSurvivors(nullptr);
         return;
     }
     Engine::Transform* parent = building.Transform().Get();
@@ -181,7 +184,28 @@ void LevelInitSystem::SpawnSurvivorsViaDI(const LevelData& level, const Building
     }
     Engine::SceneObject* survivors = _di->InstantiateInjected(*survivorsTemplate, position, rotation, parent);
     if (survivors) _session->SurvivorsTransform = &survivors->GetTransform();
-    // Pointing the battle camera at the survivors: the camera controller does it once it exists.
+    if (_camera) _camera->SetSurvivors(_session->SurvivorsTransform.Get());
+}
+
+// The menu's mission, progress, reward and location labels. A label that cannot
+// be written ends the step quietly; set-up goes on.
+void LevelInitSystem::UpdateMissionLabel(int loc, int sub) {
+    try {
+        MenuUI* menu = _gameUI ? _gameUI->Menu.Get() : nullptr;
+        if (!menu || !menu->LevelText) return;
+        const LocationData* location = _cfg ? _cfg->LocationAt(loc) : nullptr;
+        const int count = location ? static_cast<int>(location->Levels().size()) : 0;
+        const int mission = sub < 0 ? 1 : std::min(sub, std::max(count - 1, 0)) + 1;
+        menu->LevelText->SetText(Engine::Format("Mission {0}/{1}", mission, std::max(count, 0)));
+        if (menu->LocationProgress) {
+            menu->LocationProgress->SetRange(menu->LocationProgress->MinValue(), static_cast<float>(count));
+            menu->LocationProgress->SetValueWithoutNotify(static_cast<float>(mission));
+        }
+        if (menu->LevelReward && _level) menu->LevelReward->SetText(Engine::ToPlainInt(_level->WinRewardCoins()));
+        if (menu->LocationName && location) menu->LocationName->SetText(location->LocationName());
+    } catch (const std::exception&) {
+        // A label that cannot be written is not worth stopping the level for.
+    }
 }
 
 // ---- Board ----

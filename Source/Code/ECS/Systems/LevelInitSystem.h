@@ -11,6 +11,7 @@
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Ecs/IEcsInitSystem.h"
 
+class GameCameraController;
 class GameUI;
 class GridConfig;
 class LevelData;
@@ -47,6 +48,7 @@ public:
     void Init(Engine::Ecs::Systems& systems) override;
 
 private:
+    void UpdateMissionLabel(int loc, int sub);
     bool TryGetBuilding(BuildingComponent& building);
     Engine::SceneObject* SafeInstantiateWithConverter(const Engine::SceneObject& tmpl, bool requireConverter);
     void SpawnSurvivorsViaDI(const LevelData& level, const BuildingComponent& building);
@@ -83,6 +85,7 @@ private:
     PuzzleConfig* _puzzleCfg = nullptr;
     SessionData* _session = nullptr;
     Engine::DiContainer* _di = nullptr;
+    GameCameraController* _camera = nullptr;  // may be absent
     const LevelData* _level = nullptr;
     BuildingComponent _building;
     // Config records name their templates; the library behind the container turns names into templates.

@@ -5,6 +5,8 @@
 class BuildingPhaseUI;
 class GameContainerUI;
 class HeaderUI;
+class MenuUI;
+class ResultsWindow;
 namespace Engine {
 class Text;
 }
@@ -21,6 +23,9 @@ public:
     static Engine::Text* CombatCoinsLabel(const GameUI* ui);
 
     Engine::Ref<::BuildingPhaseUI> BuildingPhaseUI;
+    Engine::Ref<ResultsWindow> GameOverWindow;
+    Engine::Ref<ResultsWindow> VictoryWindow;
     Engine::Ref<::HeaderUI> HeaderUI;
+    Engine::Ref<MenuUI> Menu;
     Engine::Ref<::GameContainerUI> GameContainerUI;
 };

@@ -5,13 +5,14 @@
 #include "Code/Other/SoundControl.h"
 #include "Code/Views/UI/BattleContentHeaderUI.h"
 #include "Code/Views/UI/HeaderContentUI.h"
+#include "Code/Views/UI/SettingsWindow.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
 
 void HeaderUI::Describe(Engine::Fields& f) {
-    f("MenuContent", MenuContent)("GameContent", GameContent)("_coins", _coins)("Level", Level)("_settingsButton",
-                                                                                                _settingsButton);
+    f("MenuContent", MenuContent)("GameContent", GameContent)("SettingsWindow", SettingsWindow)("_coins", _coins)(
+        "Level", Level)("_settingsButton", _settingsButton);
 }
 
 void HeaderUI::InjectFields(Engine::Injector& in) { in(_events)(_savedData)(_soundControl); }
@@ -20,8 +21,22 @@ void HeaderUI::OnCreate() {
     if (MenuContent) MenuContent->Owner().SetActive(true);
     if (GameContent) GameContent->Owner().SetActive(false);
     _currentContent = MenuContent.Get();
-    // The settings button opens the settings screen, which comes with the menu screens.
+    if (SettingsWindow) SettingsWindow->Init();
+    if (_settingsButton)
+        _settingsHandler = _settingsButton->OnClick.Add([this] {
+            if (_soundControl) _soundControl->UIClickFeedback();
+            OpenSettings();
+        });
     if (_savedData) RefreshCoins(_savedData->Coins);
+}
+
+void HeaderUI::OnDestroy() {
+    if (_settingsButton) _settingsButton->OnClick.Remove(_settingsHandler);
+    _settingsHandler = {};
+}
+
+void HeaderUI::OpenSettings() {
+    if (SettingsWindow) SettingsWindow->Owner().SetActive(true);
 }
 
 void HeaderUI::OnEnable() {

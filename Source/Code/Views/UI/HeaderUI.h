@@ -10,6 +10,7 @@
 
 class GameEvents;
 class SavedData;
+class SettingsWindow;
 class SoundControl;
 
 // The header bar: shows one content panel at a time (the menu's, or the battle
@@ -24,11 +25,14 @@ public:
     void SwitchContent(HeaderContentUI* content);
     // The coin label shows `coins` as a plain integer; nothing without the label.
     void RefreshCoins(int coins);
+    // Opens the settings screen.
+    void OpenSettings();
 
     HeaderContentUI* CurrentContent() const { return _currentContent.Get(); }
 
     Engine::Ref<HeaderContentUI> MenuContent;
     Engine::Ref<BattleContentHeaderUI> GameContent;
+    Engine::Ref<::SettingsWindow> SettingsWindow;
     // "Level {0}", written once by level set-up.
     Engine::Ref<Engine::Text> Level;
 
@@ -36,6 +40,7 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Engine::Ref<Engine::Text> _coins;
@@ -45,4 +50,5 @@ private:
     SavedData* _savedData = nullptr;
     SoundControl* _soundControl = nullptr;
     Engine::EventHandle _coinsHandler;
+    Engine::EventHandle _settingsHandler;
 };

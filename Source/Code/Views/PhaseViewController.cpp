@@ -1,0 +1,138 @@
+#include "Code/Views/PhaseViewController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Code/Configs/LevelsConfig.h"
+#include "Code/Data/GameEvents.h"
+#include "Code/Data/SavedData.h"
+#include "Code/Data/SessionData.h"
+#include "Code/Other/RewardService.h"
+#include "Code/Other/VibrationManager.h"
+#include "Code/Views/UI/BuildingPhaseUI.h"
+#include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/GameUI.h"
+#include "Code/Views/UI/HeaderUI.h"
+#include "Code/Views/UI/MenuUI.h"
+#include "Code/Views/UI/ResultsWindow.h"
+#include "Engine/Core/Fields.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Di/Injector.h"
+
+void PhaseViewController::InjectFields(Engine::Injector& in) {
+    in.Optional(_gameUI);
+    in(_events)(_session);
+    in.Optional(_rewardService);
+    in(_saved);
+    in.Optional(_levels);
+    in.Optional(_vibrationManager);
+}
+
+void PhaseViewController::OnEnable() {
+    if (_events) {
+        _handler = _events->PhaseRequested.Add([this](GamePhase phase) { OnPhaseRequested(phase); });
+        _subscribed = true;
+    }
+    if (!_session) return;
+    Engine::Log::Info(Engine::EnumName(_session->Phase));
+    ApplyPhase(_session->Phase);
+}
+
+void PhaseViewController::OnStart() {
+    if (_session) ApplyPhase(_session->Phase);
+}
+
+void PhaseViewController::OnDisable() {
+    if (_subscribed && _events) _events->PhaseRequested.Remove(_handler);
+    _subscribed = false;
+}
+
+void PhaseViewController::OnPhaseRequested(GamePhase phase) {
+    if (phase == GamePhase::Menu || _session->Phase != GamePhase::GameOver) ApplyPhase(phase);
+}
+
+void PhaseViewController::ApplyPhase(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::Menu: ApplyMenuPhase(); break;
+        case GamePhase::Combat: ApplyCombatPhase(); break;
+        case GamePhase::GameOver: ApplyGameOverPhase(); break;
+        case GamePhase::Win: ApplyWinPhase(); break;
+        default: ApplyBuildPhase(); break;  // Build, and any value outside the named ones
+    }
+}
+
+void PhaseViewController::WritePhaseAndCameras(GamePhase phase, bool buildingCamera) {
+    _session->Phase = phase;
+    if (_buildingVirtualCamera) _buildingVirtualCamera->SetEnabled(buildingCamera);
+    if (_battleVirtualCamera) _battleVirtualCamera->SetEnabled(!buildingCamera);
+}
+
+void PhaseViewController::HideBuildScreen() {
+    if (_gameUI->BuildingPhaseUI) _gameUI->BuildingPhaseUI->Hide();
+}
+
+void PhaseViewController::HideWindow(bool gameOverWindow) {
+    const Engine::Ref<ResultsWindow>& window = gameOverWindow ? _gameUI->GameOverWindow : _gameUI->VictoryWindow;
+    if (window) window->Hide();
+}
+
+void PhaseViewController::ApplyMenuPhase() {
+    WritePhaseAndCameras(GamePhase::Menu, false);
+    if (!_gameUI) return;
+    _gameUI->HeaderUI->SwitchContent(_gameUI->HeaderUI->MenuContent.Get());
+    _gameUI->Menu->Owner().SetActive(true);
+    if (BuildingPhaseUI* build = _gameUI->BuildingPhaseUI.Get()) {
+        if (_gameUI->GameContainerUI) _gameUI->GameContainerUI->Owner().SetActive(false);
+        build->Owner().SetActive(false);
+        build->Hide();
+    }
+    HideWindow(true);
+    HideWindow(false);
+}
+
+void PhaseViewController::ApplyBuildPhase() {
+    WritePhaseAndCameras(GamePhase::Build, true);
+    if (!_gameUI) return;
+    _gameUI->HeaderUI->SwitchContent(_gameUI->HeaderUI->GameContent.Get());
+    _gameUI->Menu->Owner().SetActive(false);
+    if (BuildingPhaseUI* build = _gameUI->BuildingPhaseUI.Get()) {
+        if (_gameUI->GameContainerUI) _gameUI->GameContainerUI->Owner().SetActive(true);
+        build->Owner().SetActive(true);
+        build->Show();
+    }
+    HideWindow(true);
+    HideWindow(false);
+}
+
+void PhaseViewController::ApplyCombatPhase() {
+    WritePhaseAndCameras(GamePhase::Combat, false);
+    if (!_gameUI) return;
+    HideBuildScreen();
+    HideWindow(true);
+    HideWindow(false);
+}
+
+void PhaseViewController::ApplyGameOverPhase() {
+    WritePhaseAndCameras(GamePhase::GameOver, false);
+    if (!_gameUI) return;
+    HideBuildScreen();
+    HideWindow(false);
+
+    int last = 0;
+    if (_levels) last = std::max(static_cast<int>(_levels->Locations().size()) - 1, 0);
+    int location = _saved->Location;
+    if (location < 0) location = 0;
+    else if (location > last) location = last;
+    std::vector<RewardService::RewardItem> rewards;
+    if (_rewardService) rewards = _rewardService->BuildAndApplyRewards(false, location, false);
+    if (_vibrationManager) _vibrationManager->Vibrate(HapticPreset::LightImpact);
+    if (_gameUI->GameOverWindow) _gameUI->GameOverWindow->Show(rewards);
+}
+
+void PhaseViewController::ApplyWinPhase() {
+    WritePhaseAndCameras(GamePhase::Win, false);
+    if (!_gameUI) return;
+    HideBuildScreen();
+    HideWindow(true);
+}
