@@ -24,13 +24,10 @@ public:
     BuildingPhaseUI& Screen() { return *Ui().BuildingPhaseUI; }
     GameEvents& Events() { return *App().Resolve<GameEvents>(); }
 
-    // What the menu's play control and the phase view do at the start of a build
-    // phase: the Build request, the header's battle panel, then the screen slides
-    // in (one second).
+    // What the menu's play control asks for: the Build request, on which the phase
+    // view switches the header to its battle panel and slides the screen in (one second).
     void StartBuild() {
         Events().PhaseRequested(GamePhase::Build);
-        Ui().HeaderUI->SwitchContent(Ui().HeaderUI->GameContent.Get());
-        Screen().Show();
         test.Step(70);
     }
 

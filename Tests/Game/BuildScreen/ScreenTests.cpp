@@ -61,11 +61,11 @@ TEST(BuildScreen, SlidesInWithTheHandAndTheFightButtonStartsCombat) {
     ASSERT_TRUE(game.booted);
     BuildingPhaseUI& screen = game.Screen();
     Engine::RectTransform& panel = *screen.ObjectBackground;
-    EXPECT_FLOAT_EQ(screen.HiddenY(), screen.ShownY() - panel.CanvasRect().Height);
-    EXPECT_FLOAT_EQ(panel.AnchoredPosition().y, screen.HiddenY()) << "waits below the screen";
+    EXPECT_FALSE(screen.Owner().ActiveSelf()) << "the menu phase keeps the build screen off";
     EXPECT_TRUE(game.Cards().empty());
 
     game.StartBuild();
+    EXPECT_FLOAT_EQ(screen.HiddenY(), screen.ShownY() - panel.CanvasRect().Height);
     EXPECT_FLOAT_EQ(panel.AnchoredPosition().y, screen.ShownY());
     const auto& hand = HandDealer(game)->CurrentHand();
     const auto cards = game.Cards();
@@ -177,6 +177,10 @@ namespace {
 TEST(BuildScreen, HideBeforeTheCreationStepSlidesTowardsTheUnsetHiddenHeight) {
     BuildGame game;
     ASSERT_TRUE(game.booted);
+    // The original slides in for a build phase and out again for combat, waiting below the screen.
+    game.StartBuild();
+    game.Events().PhaseRequested(GamePhase::Combat);
+    game.test.Step(70);
     Engine::SceneObject& original = game.Screen().Owner();
     // A copy of an inactive screen is never created: its heights stay unset.
     original.SetActive(false);

@@ -45,7 +45,7 @@ TEST_F(BuildingPhaseFixture, DestroyRemovesBothHandlersFromTheHub) {
 TEST(BuildingPhaseInGame, ThePlayRequestDealsTheFirstHand) {
     Engine::TestHost test;
     GameSetup::Register(test.Host());
-    ASSERT_TRUE(test.Boot());
+    ASSERT_TRUE(test.Boot(2));  // the first location's game scene, after the two loading scenes
     test.Step(2);  // the scene goes live, then its start-up builds the world
 
     auto* startUp = test.GetRuntime().FindObjectOfType<EcsGameStartUp>();

@@ -11,6 +11,8 @@
 #include "Code/Data/SavingExtension.h"
 #include "Code/Data/SessionData.h"
 #include "Code/Composition/GameSetup.h"
+#include "Code/Views/UI/GameUI.h"
+#include "Code/Views/UI/ResultsWindow.h"
 #include "Code/ECS/Components/Puzzle/ConductiveTagComponent.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/ConductiveTagComponentProvider.h"
@@ -46,30 +48,13 @@
 
 namespace {
 
-// Stands where the phase view will be: subscribes when enabled, as the scene loads.
-class PhaseViewDouble : public Engine::Behaviour, public Engine::IInjectable {
-    ENGINE_COMPONENT(PhaseViewDouble)
-public:
-    std::vector<GamePhase> PhaseSeenAtRequest;
-    void InjectFields(Engine::Injector& in) override { in(_events)(_session); }
-
-protected:
-    void OnEnable() override {
-        _handle = _events->PhaseRequested.Add([this](GamePhase) { PhaseSeenAtRequest.push_back(_session->Phase); });
-    }
-    void OnDisable() override { _events->PhaseRequested.Remove(_handle); }
-
-private:
-    GameEvents* _events = nullptr;
-    SessionData* _session = nullptr;
-    Engine::EventHandle _handle;
-};
-
 struct GameScene : ::testing::Test {
+    // The build list starts with the loading scenes; the first location's game scene follows them.
+    static constexpr int FirstGameScene = 2;
     Engine::TestHost test;
     void SetUp() override {
         GameSetup::Register(test.Host());
-        ASSERT_TRUE(test.Boot());
+        ASSERT_TRUE(test.Boot(FirstGameScene));
         test.Step();  // the scene goes live at the end of this frame; its start-up starts in the next
     }
     Engine::DiContainer& App() { return test.Host().Project().Container(); }
@@ -84,7 +69,7 @@ TEST_F(GameScene, StartsTheApplicationScopeAndTheFirstGameScene) {
     test.Step();
     ASSERT_NE(StartUp(), nullptr);
     ASSERT_NE(StartUp()->GetWorld(), nullptr);
-    EXPECT_EQ(test.Host().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(test.Host().Scenes().ActiveSceneBuildIndex(), FirstGameScene);
     const auto& systems = StartUp()->UpdateSystems()->GetAllSystems();
     ASSERT_GE(systems.size(), 2u);
     EXPECT_NE(dynamic_cast<StartCombatBridgeSystem*>(systems[0].get()), nullptr) << "the bridge runs first";
@@ -170,7 +155,7 @@ TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
     const std::size_t handlers = events->PhaseRequested.Count();
     EXPECT_GE(handlers, 1u);
 
-    ASSERT_TRUE(test.Host().Scenes().LoadScene(0));
+    ASSERT_TRUE(test.Host().Scenes().LoadScene(FirstGameScene));
     test.Step(2);
     EXPECT_FALSE(oldStartUp) << "the old scene's start-up is gone";
     ASSERT_NE(StartUp(), nullptr);
@@ -189,20 +174,18 @@ TEST_F(GameScene, ReloadGivesNewSystemsAndSessionButKeepsTheApplicationScope) {
 }
 
 TEST_F(GameScene, GameOverReachesThePhaseViewBeforeTheBridgeRecordsIt) {
-    auto* scene = test.GetRuntime().ActiveScene();
-    auto holder = std::make_unique<Engine::SceneObject>("PhaseView");
-    holder->SetActive(false);
-    auto* view = holder->AddComponent<PhaseViewDouble>();
-    auto* object = scene->AddRoot(std::move(holder));
-    SceneScope().Inject(*view);
-    object->SetActive(true);  // enabled as the scene loads, before the start-up initialises systems
+    // The scene's phase view subscribes when it is enabled, before the start-up's systems do; had the
+    // bridge recorded GameOver first, the view would ignore the request and open no window.
     test.Step();
-
     auto* events = App().Resolve<GameEvents>();
     auto* session = SceneScope().Resolve<SessionData>();
+    auto* ui = SceneScope().Resolve<GameUI>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->GameOverWindow);
     events->PhaseRequested.Invoke(GamePhase::Combat);
+    EXPECT_FALSE(ui->GameOverWindow->Owner().ActiveSelf());
     events->PhaseRequested.Invoke(GamePhase::GameOver);
-    EXPECT_EQ(view->PhaseSeenAtRequest, (std::vector<GamePhase>{GamePhase::Menu, GamePhase::Combat}));
+    EXPECT_TRUE(ui->GameOverWindow->Owner().ActiveSelf()) << "the view saw Combat, not GameOver";
     EXPECT_EQ(session->Phase, GamePhase::GameOver);
 }
 

@@ -108,7 +108,7 @@ class ShippedItems : public ::testing::Test {
 protected:
     void SetUp() override {
         GameSetup::Register(test.Host());
-        ASSERT_TRUE(test.Boot());
+        ASSERT_TRUE(test.Boot(2));  // the first location's game scene, after the two loading scenes
         test.Step(2);  // the scene goes live, then its start-up builds the board
         items = test.Host().Assets().Get<PlaceableItemsConfig>("PlaceableItemsConfig");
         ASSERT_TRUE(items);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Code/Data/GameEvents.h"
 #include "Code/Composition/GameSetup.h"
 #include "Code/Configs/GridConfig.h"
 #include "Code/Configs/LevelsConfig.h"
@@ -158,6 +159,9 @@ TEST(GameLevel, EachLocationsBuildingCarriesTheBoardAndIsFramedInPortrait) {
         GameLevel game(c.Location, c.Level);
         ASSERT_TRUE(game.booted);
         Engine::Screen::SetSize(720, 1280);
+        // The build phase's camera, once the blend from the menu's orbit has ended.
+        game.App().Resolve<GameEvents>()->PhaseRequested(GamePhase::Build);
+        game.test.Step(60);
         Engine::Camera* camera = Engine::Camera::Main();
         ASSERT_NE(camera, nullptr);
         const BuildingComponent& building = game.Building();
