@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "Code/Composition/GameSetup.h"
+#include "GamepadInput.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberText.h"
 #include "Engine/Core/Screen.h"
@@ -103,11 +104,13 @@ int RunWindowed(Engine::GameHost& host, std::optional<long long> frames, const s
     Engine::UiRenderer ui(host.GetRuntime(), Engine::FontAtlas::Default());
     ui.Attach(window->GetRenderer());
     if (!host.Boot()) return 1;
+    GamepadInput gamepads;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long long i = 0; !frames || i < *frames; ++i) {
         if (!window->PumpEvents()) break;
+        gamepads.Poll(host.GetInput());
         auto now = Clock::now();
         // A stall (a dragged window, a breakpoint) counts as one long frame, not a jump.
         float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
