@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Tests/Game/Zombies/ZombieFixture.h"
@@ -87,8 +88,14 @@ TEST_F(MovementTest, ClimbAtTwoUnitsASecondUpSixTakesAboutThreeAndAThirdSecondsT
 
     // On the roof the agent takes it to the survivors.
     const float before = M::Distance(Position(), survivors->GetTransform().Position());
-    Frames(30);
-    EXPECT_LT(M::Distance(Position(), survivors->GetTransform().Position()), before - 0.5f);
+    Engine::Ref<ZombieBehaviour> alive(zombie);
+    float closest = before;
+    for (int i = 0; i < 30 && alive; ++i) {
+        Frame();
+        // One that reached the survivors has struck and destroyed itself.
+        closest = alive ? std::min(closest, M::Distance(Position(), survivors->GetTransform().Position())) : 0.0f;
+    }
+    EXPECT_LT(closest, before - 0.5f);
 }
 
 TEST_F(MovementTest, AMaskOfZeroClimbsStraightUpTheLockedWallPlane) {
