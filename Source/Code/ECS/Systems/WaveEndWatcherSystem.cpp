@@ -14,6 +14,7 @@
 #include "Code/Other/VibrationManager.h"
 #include "Code/Views/UI/GameContainerUI.h"
 #include "Code/Views/UI/GameUI.h"
+#include "Code/Views/UI/ResultsWindow.h"
 #include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
@@ -150,6 +151,7 @@ void WaveEndWatcherSystem::EndCurrentWave() {
     // The level is won and saved already; a failing haptic must not undo that.
     try {
         if (_vibrationManager) _vibrationManager->Vibrate(HapticPreset::Success);
+        if (_gameUI && _gameUI->VictoryWindow) _gameUI->VictoryWindow->Show(rewards);
     } catch (const std::exception&) {
     }
 }

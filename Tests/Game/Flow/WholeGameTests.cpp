@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/TestKit/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunGame(const std::vector<std::string>& args, const fs::path& output) {
+    std::string exe = ROOF_GAME_EXE;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{exe.data()};
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+// The real executable, headless, played from launch to restart by an input script
+// with the mouse: the loading scene behind the cover, the menu's play control,
+// three cards dragged onto the board, the fight control after each wave, the
+// victory window's restart, and the loading scene again into the saved level.
+TEST(WholeGame, PlaysALevelFromLaunchToRestartWithTheMouse) {
+    Engine::TempFolder folder;
+    const fs::path data = folder.Path() / "data";
+    const fs::path log = folder.Path() / "log.txt";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int code = RunGame({"--headless", "--frames", "8800", "--seed", "3", "--data-dir", data.string(), "--log",
+                              log.string(), "--script", std::string(ROOF_SOURCE_DIR) + "/Tests/Game/Flow/WholeGame.script"},
+                             folder.Path() / "output.txt");
+    ASSERT_EQ(code, 0);
+
+    // The level was won, its reward paid and the progress moved to the next level, all saved.
+    std::ifstream prefs(data / "prefs.json");
+    ASSERT_TRUE(prefs.good());
+    const nlohmann::json store = nlohmann::json::parse(prefs);
+    EXPECT_EQ(store.at("SavedData").get<std::string>(),
+              R"({"Location":0,"Level":1,"Coins":40,"IsSounds":true,"IsMusic":true,"IsVibration":true,)"
+              R"("TurretUpgrades":[{"Type":0,"Unlocked":true,"Level":-1},{"Type":1,"Unlocked":false,"Level":-1},)"
+              R"({"Type":2,"Unlocked":false,"Level":-1}]})");
+
+    EXPECT_EQ(Lines(data / "analytics.jsonl"),
+              (std::vector<std::string>{
+                  R"({"event":"level_started","level":"Location: 1, Level: 1"})",
+                  R"({"event":"currency_given","currency":"Coins","amount":40,"item_type":"Win","item_id":"WinReward"})",
+                  R"({"event":"level_finished","level":"Location: 1, Level: 1","completed":true,"score":1})",
+                  R"({"event":"level_started","level":"Location: 1, Level: 2"})",
+              }));
+
+    // The log tells the same story in order, and nothing went wrong.
+    const std::vector<std::string> expected = {
+        "Menu",
+        "[LevelInitSystem] Init Location=0, SubLevel=0, BuildingPrefab=BuildingSuburbs",
+        "[WaveEndWatcher] Wave 1 / 2 finished -> Build",
+        "[WaveEndWatcher] Progress -> Location=0, Level=1",
+        "[WaveEndWatcher] Level complete -> Win",
+        "Menu",
+        "[LevelInitSystem] Init Location=0, SubLevel=1, BuildingPrefab=BuildingSuburbs",
+    };
+    const std::vector<std::string> lines = Lines(log);
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        ASSERT_NE(at, lines.end()) << "missing, or out of order: " << want;
+        ++at;
+    }
+    // The echo on standard error carries each line's level.
+    for (const std::string& line : Lines(folder.Path() / "output.txt")) {
+        EXPECT_EQ(line.rfind("[Error]", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("[Warning]", 0), std::string::npos) << line;
+    }
+}
+
+}  // namespace
