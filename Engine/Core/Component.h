@@ -39,20 +39,19 @@ private:
 // member T names is Behaviour's own (so an override that cannot be seen from T,
 // or an ambiguous name, still counts). Expanded inside the class, which may see
 // its protected members.
-#define ENGINE_CALLBACKS_OF(T)                                                                    \
-    [&]() -> unsigned {                                                                           \
-        if constexpr (!std::is_base_of_v<::Engine::Behaviour, T>) {                               \
-            return 0u;                                                                            \
-        } else {                                                                                  \
-            unsigned mask = ::Engine::detail::UpdateCallback | ::Engine::detail::LateUpdateCallback; \
-            if constexpr (requires { &T::OnUpdate; })                                             \
-                if (std::is_same_v<decltype(&T::OnUpdate), void (::Engine::Behaviour::*)()>)      \
-                    mask &= ~::Engine::detail::UpdateCallback;                                    \
-            if constexpr (requires { &T::OnLateUpdate; })                                         \
-                if (std::is_same_v<decltype(&T::OnLateUpdate), void (::Engine::Behaviour::*)()>)  \
-                    mask &= ~::Engine::detail::LateUpdateCallback;                                \
-            return mask;                                                                          \
-        }                                                                                         \
+#define ENGINE_CALLBACKS_OF(T)                                                                        \
+    [&]() -> unsigned {                                                                               \
+        unsigned mask = 0u;                                                                           \
+        if constexpr (std::is_base_of_v<::Engine::Behaviour, T>) {                                    \
+            mask = ::Engine::detail::UpdateCallback | ::Engine::detail::LateUpdateCallback;           \
+            if constexpr (requires { &T::OnUpdate; })                                                 \
+                if (std::is_same_v<decltype(&T::OnUpdate), void (::Engine::Behaviour::*)()>)          \
+                    mask &= ~::Engine::detail::UpdateCallback;                                        \
+            if constexpr (requires { &T::OnLateUpdate; })                                             \
+                if (std::is_same_v<decltype(&T::OnLateUpdate), void (::Engine::Behaviour::*)()>)      \
+                    mask &= ~::Engine::detail::LateUpdateCallback;                                    \
+        }                                                                                             \
+        return mask;                                                                                  \
     }()
 
 // Something attached to a scene object. The object owns its components.
