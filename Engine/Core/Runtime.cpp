@@ -65,10 +65,12 @@ void Runtime::Step(float unscaledDelta) {
     RunStage(FrameStage::Input);
     RunStarts();
 
-    std::size_t count = _behaviours.size();
+    // Indexes: behaviours created during the pass wait for the next frame.
+    std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i].Get();
-        if (b && b->_enabledNotified && b->_started) b->OnUpdate();
+        Behaviour* b = _updates[i].Get();
+        if (!b) _compact = true;
+        else if (b->_enabledNotified && b->_started) b->OnUpdate();
     }
     RunStage(FrameStage::Navigation);
 
@@ -76,10 +78,11 @@ void Runtime::Step(float unscaledDelta) {
     RunStage(FrameStage::Tweens);
     RunStage(FrameStage::Physics);
 
-    count = _behaviours.size();
+    count = _lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i].Get();
-        if (b && b->_enabledNotified && b->_started) b->OnLateUpdate();
+        Behaviour* b = _lateUpdates[i].Get();
+        if (!b) _compact = true;
+        else if (b->_enabledNotified && b->_started) b->OnLateUpdate();
     }
     RunStage(FrameStage::CameraBrain);
     RunStage(FrameStage::Render);
@@ -87,8 +90,12 @@ void Runtime::Step(float unscaledDelta) {
     RunDestroys();
     RunStage(FrameStage::EndOfFrame);
 
-    _behaviours.erase(std::remove_if(_behaviours.begin(), _behaviours.end(), [](const Ref<Behaviour>& r) { return !r; }),
-                      _behaviours.end());
+    if (_compact) {
+        auto dead = [](const Ref<Behaviour>& r) { return !r; };
+        std::erase_if(_updates, dead);
+        std::erase_if(_lateUpdates, dead);
+        _compact = false;
+    }
     g_current = previous;
 }
 
@@ -118,12 +125,17 @@ void Runtime::RunDestroys() {
     }
 }
 
-void Runtime::RegisterBehaviour(Behaviour* behaviour) { _behaviours.emplace_back(behaviour); }
+void Runtime::RegisterBehaviour(Behaviour* behaviour) {
+    const unsigned steps = behaviour->DeclaredCallbacks();
+    if (steps & detail::UpdateCallback) _updates.emplace_back(behaviour);
+    if (steps & detail::LateUpdateCallback) _lateUpdates.emplace_back(behaviour);
+}
 void Runtime::QueueStart(Behaviour* behaviour) { _startQueue.emplace_back(behaviour); }
 
 Scene& Runtime::CreateScene(const std::string& name, int buildIndex) {
     // Keep the persistent scene last so hierarchy walks visit it after the game scenes.
     _scenes.insert(_scenes.end() - 1, std::make_unique<Scene>(name, buildIndex));
+    SceneObject::StructureChanged();
     return *_scenes[_scenes.size() - 2];
 }
 
@@ -159,6 +171,7 @@ void Runtime::SurviveLoads(SceneObject& object) {
         from->_roots.erase(it);
         owned->_scene = _persistent;
         _persistent->_roots.push_back(std::move(owned));
+        SceneObject::StructureChanged();
         if (!before && root->ActiveInHierarchy()) Lifecycle::Activate(*root);
         return;
     }

@@ -101,7 +101,11 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _persistent = nullptr;
-    std::vector<Ref<Behaviour>> _behaviours;
+    // Created behaviours that declare an update / a late update, in creation order.
+    // Destroyed ones read as missing until the list is compacted after a destroy.
+    std::vector<Ref<Behaviour>> _updates;
+    std::vector<Ref<Behaviour>> _lateUpdates;
+    bool _compact = false;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<RefBase> _pendingDestroy;
     std::vector<Event<>> _stageHooks;

@@ -8,11 +8,13 @@ Scene::~Scene() {
     // Disable and destroy steps run while everything is still in place.
     for (std::size_t i = 0; i < _roots.size(); ++i) Lifecycle::DestroyTree(*_roots[i]);
     _roots.clear();
+    SceneObject::StructureChanged();
 }
 
 void Scene::SetLive(bool live) {
     if (_live == live) return;
     _live = live;
+    SceneObject::StructureChanged();
     std::vector<Ref<SceneObject>> roots;
     for (auto& r : _roots) roots.emplace_back(r.get());
     for (auto& r : roots) {
@@ -23,6 +25,7 @@ void Scene::SetLive(bool live) {
 }
 
 SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
+    SceneObject::StructureChanged();
     SceneObject* raw = object.get();
     raw->_parent = nullptr;
     raw->_scene = this;

@@ -80,6 +80,7 @@ void CollectTree(SceneObject& o, std::vector<Ref<SceneObject>>& out) {
 
 void Lifecycle::DestroyTree(SceneObject& object) {
     if (object.IsDestroyed()) return;
+    SceneObject::StructureChanged();
     std::vector<Ref<SceneObject>> tree;
     CollectTree(object, tree);
     for (auto& o : tree)
@@ -118,6 +119,7 @@ void Lifecycle::DestroyComponent(Component& component) {
         }
     }
     if (!alive) return;
+    SceneObject::StructureChanged();
     component.MarkDestroyed();
     if (auto* owner = component.OwnerPtr()) owner->RemoveComponent(&component);
 }
@@ -127,6 +129,7 @@ void Lifecycle::DestroyComponent(Component& component) {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    SceneObject::StructureChanged();
     if (!OwnerPtr() || !Owner().ActiveInHierarchy()) return;
     if (enabled) Lifecycle::ActivateBehaviour(*this);
     else Lifecycle::DeactivateBehaviour(*this);
@@ -144,6 +147,7 @@ SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform)
 }
 
 SceneObject::~SceneObject() {
+    StructureChanged();
     // Children first, then components; everything reads as missing from here on.
     _children.clear();
     for (auto& c : _components) c->MarkDestroyed();
@@ -170,6 +174,7 @@ void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool before = ActiveInHierarchy();
     _activeSelf = active;
+    StructureChanged();
     bool after = ActiveInHierarchy();
     if (before == after) return;
     if (after) Lifecycle::Activate(*this);
@@ -194,12 +199,14 @@ void SceneObject::SetSiblingIndex(int index) {
     if (!list) return;
     int current = SiblingIndex();
     auto owned = std::move((*list)[static_cast<std::size_t>(current)]);
+    StructureChanged();
     list->erase(list->begin() + current);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(owned));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
+    StructureChanged();
     auto* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
     if (!list) return nullptr;
     for (auto it = list->begin(); it != list->end(); ++it) {
@@ -214,6 +221,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == _parent && (parent || _scene)) return;
+    StructureChanged();
     if (parent && parent->IsChildOf(this)) {
         Log::Error("Cannot parent an object under its own descendant: " + _name);
         return;
@@ -280,6 +288,7 @@ SceneObject* SceneObject::FindChild(const std::string& path) const {
 }
 
 SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index) {
+    StructureChanged();
     SceneObject* raw = child.get();
     raw->_parent = this;
     raw->_scene = nullptr;
@@ -291,6 +300,7 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    StructureChanged();
     Component* raw = component.get();
     raw->_owner = this;
     _components.push_back(std::move(component));
@@ -300,6 +310,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RemoveComponent(Component* component) {
+    StructureChanged();
     for (auto it = _components.begin(); it != _components.end(); ++it) {
         if (it->get() == component) {
             component->OnRemovingFromObject();

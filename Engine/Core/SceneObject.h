@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,13 @@ public:
     // Adds a component; on an active object its OnCreate and OnEnable run at once.
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Changes with every change of shape or activity anywhere: parents, children,
+    // sibling order, components added or removed, scenes going live, active and
+    // enabled flags. Caches derived from the hierarchy (rectangles, draw and hit
+    // order) compare against it instead of walking the hierarchy each frame.
+    static std::uint64_t StructureVersion() { return s_structureVersion; }
+    static void StructureChanged() { ++s_structureVersion; }
 
     template <class T>
     T* GetComponent() const {
@@ -121,6 +129,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;  // set on roots; children ask their root
+    inline static std::uint64_t s_structureVersion = 1;
 };
 
 template <class T>

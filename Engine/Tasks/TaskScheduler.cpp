@@ -31,7 +31,9 @@ void TaskScheduler::Advance(float scaledTime, float unscaledTime, std::optional<
     Scope current(*this);
     _advancing = true;
     // Waits that begin from here on land in the emptied _waiting and wait for the next Advance.
-    _due = std::exchange(_waiting, {});
+    // The two lists trade places instead of being rebuilt, so a steady frame allocates nothing.
+    _due.clear();
+    std::swap(_due, _waiting);
     _keptCount = 0;
     _nextDue = 0;
     while (_nextDue < _due.size()) {
@@ -45,9 +47,10 @@ void TaskScheduler::Advance(float scaledTime, float unscaledTime, std::optional<
             _due[_keptCount++] = std::move(waiting);
         }
     }
-    _due.resize(_keptCount);
+    _due.erase(_due.begin() + static_cast<std::ptrdiff_t>(_keptCount), _due.end());
     _due.insert(_due.end(), std::make_move_iterator(_waiting.begin()), std::make_move_iterator(_waiting.end()));
-    _waiting = std::exchange(_due, {});
+    _waiting.clear();
+    std::swap(_due, _waiting);
     _keptCount = 0;
     _nextDue = 0;
     _advancing = false;

@@ -4,6 +4,7 @@
 
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/UI/CanvasRegistry.h"
 
 namespace Engine {
 
@@ -24,6 +25,13 @@ std::optional<Vec3> RayPlane(const Ray& ray, const Vec3& point, const Vec3& norm
     return ray.GetPoint(distance);
 }
 }  // namespace
+
+void Canvas::Reordered() { SceneObject::StructureChanged(); }
+
+// Also here: an object freed without its destroy steps must not leave the canvas registered.
+Canvas::~Canvas() { CanvasRegistry::Remove(*this); }
+void Canvas::OnEnable() { CanvasRegistry::Add(*this); }
+void Canvas::OnDisable() { CanvasRegistry::Remove(*this); }
 
 Canvas* Canvas::RootCanvas() { return const_cast<Canvas*>(static_cast<const Canvas*>(this)->RootCanvas()); }
 

@@ -26,15 +26,26 @@ const EnumNames* EnumNamesOf<CanvasRenderMode>();
 class Canvas : public Behaviour {
     ENGINE_COMPONENT(Canvas)
 public:
+    ~Canvas() override;
+
     void Describe(Fields& f) override {
         f("_renderMode", _renderMode)("_sortOrder", _sortOrder)("_worldCamera", _worldCamera)("_planeDistance",
                                                                                               _planeDistance);
+        Reordered();
     }
 
     CanvasRenderMode RenderMode() const { return _renderMode; }
-    void SetRenderMode(CanvasRenderMode m) { _renderMode = m; }
+    void SetRenderMode(CanvasRenderMode m) {
+        if (_renderMode == m) return;
+        _renderMode = m;
+        Reordered();
+    }
     int SortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order) {
+        if (_sortOrder == order) return;
+        _sortOrder = order;
+        Reordered();
+    }
     Camera* WorldCamera() const { return _worldCamera.Get(); }
     void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
     float PlaneDistance() const { return _planeDistance; }
@@ -55,7 +66,16 @@ public:
     // camera), the panel's point for a world-space canvas.
     std::optional<Vec3> ScreenToWorldPoint(Vec2 screen) const;
 
+protected:
+    // Enabled canvases are what the event system and the renderer look at (see CanvasRegistry).
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    // Mode and order decide rectangles and draw and hit order, which are cached
+    // against the hierarchy's structure version.
+    static void Reordered();
+
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;
     Ref<Camera> _worldCamera;

@@ -10,8 +10,8 @@ namespace {
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& fn) {
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (auto* g : o->GetComponents<CanvasGroup>())
-            if (g->Enabled()) fn(*g);
+        for (auto& c : o->Components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) fn(*g);
 }
 }  // namespace
 

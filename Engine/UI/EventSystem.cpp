@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/CanvasRegistry.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/IBeginDragHandler.h"
 #include "Engine/UI/IDragHandler.h"
@@ -64,34 +65,47 @@ void EventSystem::Detach() {
 
 EventSystem* EventSystem::Current() { return g_current; }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
-    Runtime* runtime = _runtime ? _runtime : Runtime::Current();
-    if (!runtime) return {};
-    struct Candidate {
-        Graphic* G;
-        bool Overlay;
-        int SortOrder;
+// The registry's batches, top-most first: overlay canvases over the others, higher
+// sort orders over lower, and among equals later in the hierarchy over earlier.
+const std::vector<int>& EventSystem::TopmostFirst(const std::vector<CanvasRegistry::Batch>& batches) const {
+    _order.clear();
+    for (int i = static_cast<int>(batches.size()) - 1; i >= 0; --i) _order.push_back(i);
+    auto key = [&](int i) {
+        const Canvas* root = batches[static_cast<std::size_t>(i)].Root;
+        return std::pair(root->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay, root->SortOrder());
     };
-    std::vector<Candidate> hits;
-    for (Graphic* g : runtime->FindObjectsOfType<Graphic>()) {
-        if (!g->HitTest(screen)) continue;
-        const Canvas* root = g->GetCanvas()->RootCanvas();
-        hits.push_back({g, root->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay, root->SortOrder()});
+    std::stable_sort(_order.begin(), _order.end(), [&](int a, int b) { return key(a) > key(b); });
+    return _order;
+}
+
+template <class F>
+void EventSystem::ForEachHit(Vec2 screen, F&& fn) const {
+    Runtime* runtime = _runtime ? _runtime : Runtime::Current();
+    if (!runtime) return;
+    const auto& batches = CanvasRegistry::Batches(*runtime);
+    for (int index : TopmostFirst(batches)) {
+        const auto& graphics = batches[static_cast<std::size_t>(index)].Graphics;
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+            if ((*it)->HitTest(screen) && !fn(*it)) return;
     }
-    // Hierarchy order is draw order within one sort order; stable keeps it.
-    std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.Overlay != b.Overlay) return !a.Overlay;
-        return a.SortOrder < b.SortOrder;
-    });
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<Graphic*> out;
-    out.reserve(hits.size());
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) out.push_back(it->G);
+    ForEachHit(screen, [&](Graphic* g) {
+        out.push_back(g);
+        return true;
+    });
     return out;
 }
 
 Graphic* EventSystem::RaycastTopmost(Vec2 screen) const {
-    auto all = RaycastAll(screen);
-    return all.empty() ? nullptr : all.front();
+    Graphic* top = nullptr;
+    ForEachHit(screen, [&](Graphic* g) {
+        top = g;
+        return false;
+    });
+    return top;
 }
 
 SceneObject* EventSystem::HitObject(Vec2 p) const {

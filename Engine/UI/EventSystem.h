@@ -4,6 +4,7 @@
 #include "Engine/Core/Event.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Input/Input.h"
+#include "Engine/UI/CanvasRegistry.h"
 #include "Engine/UI/PointerEventData.h"
 
 namespace Engine {
@@ -17,7 +18,8 @@ class SceneObject;
 //
 // Hit test: among the active graphics that are raycast targets, inside an enabled
 // canvas and not under a canvas group that lets raycasts through, the top-most one
-// whose rectangle holds the point. Top-most follows draw order: overlay canvases
+// whose rectangle holds the point. The candidates come from the canvas registry,
+// so a pointer event does not walk the scenes. Top-most follows draw order: overlay canvases
 // over camera and world-space ones, within each of the two by sort order (higher
 // on top; not by distance from the camera), then hierarchy order (children over
 // their parents, later siblings over earlier ones).
@@ -70,6 +72,10 @@ private:
     void Move(Vec2 p);
     void Release(Vec2 p);
     SceneObject* HitObject(Vec2 p) const;
+    // Calls fn with each graphic under the point, top-most first, until it returns false.
+    template <class F>
+    void ForEachHit(Vec2 screen, F&& fn) const;
+    const std::vector<int>& TopmostFirst(const std::vector<CanvasRegistry::Batch>& batches) const;
 
     Runtime* _runtime = nullptr;
     EventHandle _hook;
@@ -77,6 +83,7 @@ private:
     bool _pressed = false;
     PointerEventData _data;
     Ref<SceneObject> _downTarget;
+    mutable std::vector<int> _order;  // reused by every hit test
 };
 
 }  // namespace Engine

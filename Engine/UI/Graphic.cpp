@@ -11,20 +11,26 @@ namespace Engine {
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&Owner().GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const {
-    for (SceneObject* o = &Owner(); o; o = o->Parent())
-        if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c;
-    return nullptr;
+    const std::uint64_t version = SceneObject::StructureVersion();
+    if (_canvasVersion == version) return _canvas;
+    _canvas = nullptr;
+    for (SceneObject* o = &Owner(); o && !_canvas; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) _canvas = c;
+    _canvasVersion = version;
+    return _canvas;
 }
 
 bool Graphic::HitTest(Vec2 screen) const {
-    if (!_raycastTarget || !IsActiveAndEnabled()) return false;
+    // Every condition must hold; the cheap ones (cached rectangles) are asked first.
+    if (!_raycastTarget || !Enabled()) return false;
     RectTransform* rt = GetRectTransform();
     if (!rt || !GetCanvas()) return false;
-    if (!CanvasGroup::AllowsRaycasts(Owner())) return false;
     auto p = rt->ScreenToCanvasPoint(screen);
-    if (!p) return false;
+    if (!p || !rt->CanvasRect().Contains(*p)) return false;
+    if (!IsActiveAndEnabled()) return false;
+    if (!CanvasGroup::AllowsRaycasts(Owner())) return false;
     if (auto clip = UiMask::ClipRectFor(Owner()); clip && !clip->Contains(*p)) return false;
-    return rt->CanvasRect().Contains(*p);
+    return true;
 }
 
 Color Graphic::DrawColor() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/MathUtil.h"
 
@@ -33,6 +35,9 @@ protected:
 private:
     Color _color = Color::White();
     bool _raycastTarget = true;
+    // GetCanvas as of a structure version (enabled flags and parents are part of it).
+    mutable Canvas* _canvas = nullptr;
+    mutable std::uint64_t _canvasVersion = 0;
 };
 
 }  // namespace Engine

@@ -8,14 +8,17 @@
 
 namespace Engine {
 
+void HorizontalLayoutGroup::OnLateUpdate() {
+    // Nothing a layout reads has changed since the last one.
+    if (_appliedVersion == RectTransform::LayoutVersion()) return;
+    ApplyLayout();
+}
+
 void HorizontalLayoutGroup::ApplyLayout() {
     auto* self = dynamic_cast<RectTransform*>(&Owner().GetTransform());
     if (!self) return;
-    struct Item {
-        RectTransform* Rt;
-        Vec2 Size;
-    };
-    std::vector<Item> items;
+    std::vector<Item>& items = _items;
+    items.clear();
     for (auto& child : Owner().Children()) {
         if (!child->ActiveSelf()) continue;
         auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
@@ -28,7 +31,10 @@ void HorizontalLayoutGroup::ApplyLayout() {
         }
         items.push_back({rt, size});
     }
-    if (items.empty()) return;
+    if (items.empty()) {
+        _appliedVersion = RectTransform::LayoutVersion();
+        return;
+    }
 
     Rect area = self->CanvasRect();
     float innerWidth = area.Width - static_cast<float>(_padding.Left + _padding.Right);
@@ -47,6 +53,8 @@ void HorizontalLayoutGroup::ApplyLayout() {
         item.Rt->SetAnchoredPosition(Vec2(x, y) + item.Size * pivot);
         x += item.Size.x + _spacing;
     }
+    // Read after writing: the group's own writes are part of what it has seen.
+    _appliedVersion = RectTransform::LayoutVersion();
 }
 
 }  // namespace Engine

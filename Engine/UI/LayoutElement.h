@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Core/Behaviour.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 
@@ -10,14 +11,24 @@ class LayoutElement : public Behaviour {
 public:
     void Describe(Fields& f) override {
         f("_ignoreLayout", _ignoreLayout)("_preferredWidth", _preferredWidth)("_preferredHeight", _preferredHeight);
+        RectTransform::LayoutInputsChanged();
     }
 
     bool IgnoreLayout() const { return _ignoreLayout; }
-    void SetIgnoreLayout(bool v) { _ignoreLayout = v; }
+    void SetIgnoreLayout(bool v) {
+        _ignoreLayout = v;
+        RectTransform::LayoutInputsChanged();
+    }
     float PreferredWidth() const { return _preferredWidth; }
     float PreferredHeight() const { return _preferredHeight; }
-    void SetPreferredWidth(float w) { _preferredWidth = w; }
-    void SetPreferredHeight(float h) { _preferredHeight = h; }
+    void SetPreferredWidth(float w) {
+        _preferredWidth = w;
+        RectTransform::LayoutInputsChanged();
+    }
+    void SetPreferredHeight(float h) {
+        _preferredHeight = h;
+        RectTransform::LayoutInputsChanged();
+    }
 
 private:
     bool _ignoreLayout = false;

@@ -7,61 +7,102 @@
 namespace Engine {
 
 namespace {
-// A root canvas spans the screen whatever its own rectangle fields say; a canvas
-// nested in another is laid out like any other rectangle.
-bool IsRootCanvasObject(const SceneObject* owner) {
-    if (!owner || !owner->GetComponent<Canvas>()) return false;
-    for (const SceneObject* o = owner->Parent(); o; o = o->Parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
+Rect ScreenRect() { return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+
+RectTransform* RectOf(SceneObject* object) {
+    return object ? dynamic_cast<RectTransform*>(&object->GetTransform()) : nullptr;
+}
+
+// The outermost canvas on `from` or above it.
+Canvas* OutermostCanvas(SceneObject* from) {
+    Canvas* root = nullptr;
+    for (SceneObject* o = from; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    return root;
 }
 }  // namespace
+
+std::uint64_t RectTransform::SceneObjectStructureVersion() { return SceneObject::StructureVersion(); }
 
 void RectTransform::Describe(Fields& f) {
     f("_anchorMin", _anchorMin)("_anchorMax", _anchorMax)("_pivot", _pivot)("_anchoredPosition", _anchoredPosition)(
         "_sizeDelta", _sizeDelta);
+    // Loading and cloning write the values directly.
+    Changed();
+}
+
+void RectTransform::Changed() {
+    ++s_layoutVersion;
+    MarkStale();
+}
+
+// A stale rectangle's descendants are stale too (a rectangle is computed after
+// its parent's), so the walk stops at the first one that already is.
+void RectTransform::MarkStale() {
+    if (!Fresh()) return;
+    _cache.Valid = false;
+    SceneObject* owner = OwnerPtr();
+    if (!owner) return;
+    for (auto& child : owner->Children())
+        if (auto* rt = RectOf(child.get())) rt->MarkStale();
+}
+
+bool RectTransform::Fresh() const {
+    return _cache.Valid && _cache.Structure == SceneObject::StructureVersion() &&
+           _cache.ScreenWidth == Screen::Width() && _cache.ScreenHeight == Screen::Height();
+}
+
+const RectTransform::Cache& RectTransform::Computed() const {
+    if (Fresh()) return _cache;
+    Cache c;
+    c.Structure = SceneObject::StructureVersion();
+    c.ScreenWidth = Screen::Width();
+    c.ScreenHeight = Screen::Height();
+    SceneObject* owner = OwnerPtr();
+    SceneObject* parentObject = owner ? owner->Parent() : nullptr;
+    RectTransform* parent = RectOf(parentObject);
+    // The parent's cache knows the canvas above, so no walk to the root.
+    Canvas* above = parent ? parent->Computed().Root : OutermostCanvas(parentObject);
+    Canvas* own = owner ? owner->GetComponent<Canvas>() : nullptr;
+    c.Root = above ? above : own;
+    c.RootCanvasObject = own && !above;
+    if (c.RootCanvasObject) {
+        // A world-space panel is its own size around its pivot, in its local plane.
+        if (own->RenderMode() == CanvasRenderMode::WorldSpace)
+            c.CanvasRect = {-_pivot.x * _sizeDelta.x, -_pivot.y * _sizeDelta.y, _sizeDelta.x, _sizeDelta.y};
+        else
+            c.CanvasRect = ScreenRect();
+    } else {
+        const Rect area = parent ? parent->CanvasRect() : ScreenRect();
+        Vec2 aMin = area.Min() + _anchorMin * area.Size();
+        Vec2 aMax = area.Min() + _anchorMax * area.Size();
+        Vec2 size = (aMax - aMin) + _sizeDelta;
+        Vec2 reference = aMin + (aMax - aMin) * _pivot;
+        Vec2 pivotPoint = reference + _anchoredPosition;
+        Vec2 min = pivotPoint - size * _pivot;
+        c.CanvasRect = {min.x, min.y, size.x, size.y};
+    }
+    // Without an owner nothing tells when the parent changes: compute every time.
+    c.Valid = owner != nullptr;
+    _cache = c;
+    return _cache;
 }
 
 Rect RectTransform::ParentRect() const {
-    Rect screen{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     SceneObject* owner = OwnerPtr();
-    if (!owner) return screen;
-    if (IsRootCanvasObject(owner)) return screen;
-    SceneObject* parent = owner->Parent();
-    if (!parent) return screen;
-    if (auto* rt = dynamic_cast<RectTransform*>(&parent->GetTransform())) return rt->CanvasRect();
-    return screen;
+    if (!owner || Computed().RootCanvasObject) return ScreenRect();
+    if (RectTransform* parent = RectOf(owner->Parent())) return parent->CanvasRect();
+    return ScreenRect();
 }
 
-Rect RectTransform::CanvasRect() const {
-    SceneObject* owner = OwnerPtr();
-    Rect parent = ParentRect();
-    if (IsRootCanvasObject(owner)) {
-        // A world-space panel is its own size around its pivot, in its local plane.
-        if (owner->GetComponent<Canvas>()->RenderMode() == CanvasRenderMode::WorldSpace)
-            return {-_pivot.x * _sizeDelta.x, -_pivot.y * _sizeDelta.y, _sizeDelta.x, _sizeDelta.y};
-        return parent;
-    }
-    Vec2 aMin = parent.Min() + _anchorMin * parent.Size();
-    Vec2 aMax = parent.Min() + _anchorMax * parent.Size();
-    Vec2 size = (aMax - aMin) + _sizeDelta;
-    Vec2 reference = aMin + (aMax - aMin) * _pivot;
-    Vec2 pivotPoint = reference + _anchoredPosition;
-    Vec2 min = pivotPoint - size * _pivot;
-    return {min.x, min.y, size.x, size.y};
-}
+Rect RectTransform::CanvasRect() const { return Computed().CanvasRect; }
 
 Rect RectTransform::LocalRect() const {
     Rect r = CanvasRect();
     return {-_pivot.x * r.Width, -_pivot.y * r.Height, r.Width, r.Height};
 }
 
-Canvas* RectTransform::GetCanvas() const {
-    SceneObject* owner = OwnerPtr();
-    if (!owner) return nullptr;
-    auto* c = owner->GetComponentInParent<Canvas>();
-    return c ? c->RootCanvas() : nullptr;
-}
+Canvas* RectTransform::GetCanvas() const { return Computed().Root; }
 
 std::optional<Vec2> RectTransform::ScreenToCanvasPoint(Vec2 screen) const {
     Canvas* canvas = GetCanvas();
@@ -92,7 +133,7 @@ Vec2 RectTransform::CanvasPosition() const {
     return r.Min() + _pivot * r.Size();
 }
 
-void RectTransform::SetCanvasPosition(Vec2 position) { _anchoredPosition += position - CanvasPosition(); }
+void RectTransform::SetCanvasPosition(Vec2 position) { Set(_anchoredPosition, _anchoredPosition + (position - CanvasPosition())); }
 
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
@@ -102,6 +143,7 @@ void RectTransform::CopyPoseFrom(const Transform& other) {
         _pivot = rt->_pivot;
         _anchoredPosition = rt->_anchoredPosition;
         _sizeDelta = rt->_sizeDelta;
+        Changed();
     }
 }
 

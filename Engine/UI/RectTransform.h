@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "Engine/Core/Transform.h"
@@ -24,15 +25,16 @@ public:
     Vec2 Pivot() const { return _pivot; }
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
     Vec2 SizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(Vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(Vec2 v) { _anchorMax = v; }
+    // Setting a value it already has changes nothing (and invalidates nothing).
+    void SetAnchorMin(Vec2 v) { Set(_anchorMin, v); }
+    void SetAnchorMax(Vec2 v) { Set(_anchorMax, v); }
     void SetAnchors(Vec2 min, Vec2 max) {
-        _anchorMin = min;
-        _anchorMax = max;
+        Set(_anchorMin, min);
+        Set(_anchorMax, max);
     }
-    void SetPivot(Vec2 v) { _pivot = v; }
-    void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
+    void SetPivot(Vec2 v) { Set(_pivot, v); }
+    void SetAnchoredPosition(Vec2 v) { Set(_anchoredPosition, v); }
+    void SetSizeDelta(Vec2 v) { Set(_sizeDelta, v); }
 
     // The rectangle this one is laid out in: the parent's rectangle, or the whole
     // screen for a root or for an object whose parent has no rectangle transform.
@@ -62,7 +64,40 @@ public:
 
     void CopyPoseFrom(const Transform& other) override;
 
+    // Changes whenever any rectangle's values change (and with the hierarchy's
+    // structure): layout groups skip their work while it stands still.
+    static std::uint64_t LayoutVersion() { return s_layoutVersion + SceneObjectStructureVersion(); }
+    // Something rectangles are laid out from changed outside a rectangle (a layout
+    // element's preferred size, say).
+    static void LayoutInputsChanged() { ++s_layoutVersion; }
+
 private:
+    // The computed rectangle and what it depends on besides this object's values
+    // and its parent's rectangle: the hierarchy's structure and the screen size.
+    // A change of this object's values marks it and every rectangle below stale.
+    struct Cache {
+        Rect CanvasRect;
+        Canvas* Root = nullptr;       // GetCanvas()
+        bool RootCanvasObject = false;  // a root canvas spans the screen (or is a world-space panel)
+        std::uint64_t Structure = 0;
+        int ScreenWidth = 0, ScreenHeight = 0;
+        bool Valid = false;
+    };
+    static std::uint64_t SceneObjectStructureVersion();
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+    void Changed();
+    void MarkStale();
+    bool Fresh() const;
+    const Cache& Computed() const;
+
+    mutable Cache _cache;
+    inline static std::uint64_t s_layoutVersion = 0;
+
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};

@@ -30,6 +30,51 @@ TEST(Event, RunsInOrderAddedOverASnapshot) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first 8", "late"}));
 }
 
+TEST(Event, HandlersMayChangeTheListOrEndTheEventDuringARaise) {
+    Event<> e;
+    std::vector<std::string> calls;
+    EventHandle self, third;
+    e.Add([&] { calls.push_back("a"); });
+    self = e.Add([&] {
+        calls.push_back("b");
+        e.Remove(self);   // removes itself while it runs
+        e.Remove(third);  // and one later in this raise
+        EXPECT_EQ(e.Count(), 1u);
+        e.Invoke();       // a nested raise sees the list as it is now
+    });
+    third = e.Add([&] { calls.push_back("c"); });
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_FALSE(e.Remove(self)) << "already gone";
+    calls.clear();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+
+    // Clear during a raise stops the rest of it; handlers added meanwhile run next time.
+    Event<int> f;
+    f.Add([&](int v) {
+        calls.push_back("clear " + std::to_string(v));
+        f.Clear();
+        f.Add([&](int w) { calls.push_back("new " + std::to_string(w)); });
+    });
+    f.Add([&](int) { calls.push_back("never"); });
+    calls.clear();
+    f.Invoke(1);
+    f.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear 1", "new 2"}));
+
+    // A handler may destroy the event; the raise stops and the handler's own captures stay valid.
+    auto owned = std::make_unique<Event<>>();
+    std::string after;
+    owned->Add([&, text = std::string("captured text that outlives its event")] {
+        owned.reset();
+        after = text;
+    });
+    owned->Add([&] { after = "must not run"; });
+    owned->Invoke();
+    EXPECT_EQ(after, "captured text that outlives its event");
+}
+
 struct FormatCase {
     const char* Pattern;
     std::vector<FormatArg> Args;

@@ -199,6 +199,59 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPoseOrLocalValues) {
 
 namespace {
 
+// The runtime calls only the per-frame steps a type declares; what a type
+// declares must survive subclasses that add steps without repeating the macro.
+class Quiet : public Behaviour {
+    ENGINE_COMPONENT(Quiet)
+};
+class LateOnly : public Quiet {
+    ENGINE_COMPONENT(LateOnly)
+public:
+    int Lates = 0;
+
+protected:
+    void OnLateUpdate() override { ++Lates; }
+};
+class UpdatesWithoutMacro : public Quiet {  // inherits Quiet's type name and factory
+public:
+    int Updates = 0;
+
+protected:
+    void OnUpdate() override { ++Updates; }
+};
+class InheritsLate : public LateOnly {
+    ENGINE_COMPONENT(InheritsLate)
+};
+
+TEST_F(LifecycleTest, PerFrameStepsRunForTheTypesThatDeclareThem) {
+    EXPECT_EQ(Quiet().DeclaredCallbacks(), 0u);
+    EXPECT_EQ(LateOnly().DeclaredCallbacks(), detail::LateUpdateCallback);
+    EXPECT_EQ(InheritsLate().DeclaredCallbacks(), detail::LateUpdateCallback);
+    EXPECT_EQ(UpdatesWithoutMacro().DeclaredCallbacks(), detail::AllCallbacks);
+    EXPECT_EQ(Recorder().DeclaredCallbacks(), detail::UpdateCallback);
+
+    auto* o = scene->CreateObject("O");
+    auto* late = o->AddComponent<LateOnly>();
+    auto* plain = o->AddComponent<UpdatesWithoutMacro>();
+    auto* inherited = o->AddComponent<InheritsLate>();
+    auto* r = Make(*o, "r");
+    runtime.Step(0.1f);
+    runtime.Step(0.1f);
+    EXPECT_EQ(late->Lates, 2);
+    EXPECT_EQ(inherited->Lates, 2);
+    EXPECT_EQ(plain->Updates, 2);
+    // A destroyed behaviour drops out; the others keep their order and steps.
+    trace.clear();
+    auto* second = Make(*o, "s");
+    runtime.Step(0.1f);
+    DestroyImmediate(r);
+    runtime.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s:create", "s:enable", "s:start", "r:update", "s:update", "r:disable",
+                                              "r:destroy", "s:update"}));
+    EXPECT_EQ(late->Lates, 4);
+    (void)second;
+}
+
 TEST(RuntimeTeardown, GameScenesGoBeforeThePersistentOne) {
     std::vector<std::string> trace;
     g_trace = &trace;

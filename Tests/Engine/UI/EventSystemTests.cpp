@@ -334,3 +334,42 @@ TEST_F(EventSystemTest, IsCurrentWhileTheHostLives) {
 }
 
 }  // namespace
+
+// The hit candidates are kept per canvas between pointer events; every change
+// of what can be hit must reach them before the next hit test.
+TEST_F(EventSystemTest, HitCandidatesFollowChangesBetweenHitTests) {
+    auto* back = Box(ui.CanvasObject, "Back", {0, 0}, {400, 400});
+    auto* front = Box(ui.CanvasObject, "Front", {100, 100}, {100, 100});
+    const Vec2 p{120, 120};
+    ASSERT_EQ(TopName(p), "Front");
+
+    // Added after the last hit test, on top.
+    auto* late = Box(ui.CanvasObject, "Late", {110, 110}, {50, 50});
+    EXPECT_EQ(TopName(p), "Late");
+    // Sent to the back of its siblings.
+    late->SetSiblingIndex(0);
+    EXPECT_EQ(TopName(p), "Front");
+    // A deferred destroy keeps it hittable until the end of the frame.
+    Destroy(front);
+    EXPECT_EQ(TopName(p), "Front");
+    ui.Host->Step();
+    EXPECT_EQ(TopName(p), "Back");
+    // Moved under a canvas sorted higher; its rectangle follows the new parent.
+    auto* popup = ui.MakeCanvas("Popup", 3);
+    late->SetParent(popup, false);
+    EXPECT_EQ(TopName(p), "Late");
+    // A disabled canvas takes its graphics out; enabling it brings them back.
+    popup->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(TopName(p), "Back");
+    popup->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(TopName(p), "Late");
+    // The popup canvas dropped below the first one.
+    popup->GetComponent<Canvas>()->SetSortOrder(-1);
+    EXPECT_EQ(TopName(p), "Back");
+    // Gone at once, with its canvas component and its object.
+    DestroyImmediate(back->GetComponent<UiImage>());
+    EXPECT_EQ(TopName(p), "Late");
+    DestroyImmediate(popup);
+    EXPECT_EQ(TopName(p), "none");
+    EXPECT_TRUE(events().RaycastAll(p).empty());
+}

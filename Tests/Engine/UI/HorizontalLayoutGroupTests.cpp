@@ -91,4 +91,50 @@ TEST(HorizontalLayoutGroup, HonoursLayoutElementsAndSkipsInactiveOrIgnoredChildr
     EXPECT_EQ(UiTest::UiScene::Rt(b).CanvasRect(), (Rect{105, 0, 10, 10}));
 }
 
+// The row is laid out again only after something it reads changed; each kind of
+// change below must still reach it at the next late update.
+TEST(HorizontalLayoutGroup, LaysOutAgainAfterEveryChangeItReads) {
+    UiTest::UiScene ui;
+    auto* group = ui.Make(ui.CanvasObject, "Row", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
+    auto* a = ui.Make(group, "A", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+    auto* layout = group->AddComponent<HorizontalLayoutGroup>();
+    layout->SetChildAlignment(AlignmentAnchor::MiddleCenter);
+    ui.Host->Step();
+    auto rectOf = [](SceneObject* o) { return UiTest::UiScene::Rt(o).CanvasRect(); };
+    ASSERT_EQ(rectOf(a), (Rect{145, 20, 10, 10}));
+
+    // A child added.
+    auto* b = ui.Make(group, "B", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {20, 10}});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{135, 20, 10, 10}));
+    EXPECT_EQ(rectOf(b), (Rect{145, 20, 20, 10}));
+    // A child resized.
+    UiTest::UiScene::Rt(a).SetSizeDelta({30, 10});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{125, 20, 30, 10}));
+    EXPECT_EQ(rectOf(b), (Rect{155, 20, 20, 10}));
+    // A child moved away by someone else is put back.
+    UiTest::UiScene::Rt(b).SetAnchoredPosition({0, 0});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{155, 20, 20, 10}));
+    // The group itself resized.
+    UiTest::UiScene::Rt(group).SetSizeDelta({100, 50});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{25, 20, 30, 10}));
+    // A child deactivated, then a setting of the group changed.
+    a->SetActive(false);
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{40, 20, 20, 10}));
+    layout->SetChildAlignment(AlignmentAnchor::LowerLeft);
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{0, 0, 20, 10}));
+    // The screen resized: rectangles under the canvas follow without a layout change.
+    Screen::SetSize(400, 300);
+    UiTest::UiScene::Rt(group).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{200, 150, 20, 10}));
+    Screen::SetSize(800, 600);
+    EXPECT_EQ(rectOf(b), (Rect{400, 300, 20, 10}));
+}
+
 }  // namespace
