@@ -5,9 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Code/ECS/Components/Puzzle/EnergyConsumerComponent.h"
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
-#include "Code/ECS/Components/TurretComponent.h"
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Code/Views/Turrets/BulletBehaviour.h"
 #include "Code/Views/Turrets/TurretHudUI.h"
@@ -62,11 +60,6 @@ public:
 // waits with its dial full. The frame is taken while bullets fly and a walker
 // falls. With ROOF_SCREENSHOT_DIR set it is written there as turret-combat.png
 // (the README's picture).
-//
-// The pulse router, through which the network's production reaches fire rates,
-// is not part of the game yet; until it is, the measured production reads 0 and
-// a turret whose shots cost energy would never fire. The placed turrets' shot
-// cost is therefore set to nothing here, which leaves their base rate.
 TEST(CombatScreenshot, BulletsInFlightCooldownDialsAndAFallingWalker) {
     CombatPicture game;
     ASSERT_TRUE(game.booted);
@@ -84,8 +77,6 @@ TEST(CombatScreenshot, BulletsInFlightCooldownDialsAndAFallingWalker) {
     game.ClickNewHand();
     Engine::SceneObject* alone = game.Place(Type::Turret1, 4, 0);
     ASSERT_NE(alone, nullptr);
-    for (int e : game.World().Filter<TurretComponent>().End())
-        game.World().GetPool<EnergyConsumerComponent>().Get(e).NeedPerShot = 0.0f;
 
     TurretHudUI* poweredHud = powered->GetComponentInChildren<TurretHudUI>(true);
     TurretHudUI* aloneHud = alone->GetComponentInChildren<TurretHudUI>(true);
