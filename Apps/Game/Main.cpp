@@ -77,6 +77,7 @@ int RunHeadless(Engine::GameHost& host, long long frames, float dt, const std::s
     for (long long i = 0; i < frames; ++i) {
         if (offscreen && i == frames - 1) host.AttachRenderer(offscreen.get());
         host.Step(dt);
+        if (host.Stopped()) return 1;
     }
     host.AttachRenderer(nullptr);
     if (!offscreen) return 0;
@@ -117,6 +118,7 @@ int RunWindowed(Engine::GameHost& host, std::optional<long long> frames, const s
         if (i == 0) dt = static_cast<float>(1.0 / window->RefreshRate());
         last = now;
         host.Step(dt);
+        if (host.Stopped()) return 1;
         window->Present();
     }
     host.AttachRenderer(nullptr);

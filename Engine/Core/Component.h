@@ -22,7 +22,7 @@ enum : unsigned { UpdateCallback = 1u, LateUpdateCallback = 2u, AllCallbacks = ~
 // content loading and cloning. Put it at the top of the class body.
 #define ENGINE_COMPONENT(Type)                                                              \
 public:                                                                                     \
-    static constexpr const char* StaticTypeName = #Type;                                    \
+    [[maybe_unused]] static constexpr const char* StaticTypeName = #Type;                   \
     const char* TypeName() const override { return #Type; }                                 \
     std::unique_ptr<::Engine::Component> NewInstance() const override {                     \
         return std::make_unique<Type>();                                                    \

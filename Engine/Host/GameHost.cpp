@@ -127,6 +127,7 @@ bool GameHost::Boot(int firstScene) {
         _project->Build({});
     } else {
         auto path = _assets->ResolvePath("Templates/" + _options.ProjectContextTemplate + ".json");
+        if (!path) Log::Error(path.Error);  // there, but refused: not the same as no template
         const SceneObject* tmpl =
             path && std::filesystem::exists(path.Full) ? _templates->Get(_options.ProjectContextTemplate) : nullptr;
         if (tmpl) {
@@ -150,8 +151,20 @@ bool GameHost::Boot(int firstScene) {
 void GameHost::SetScript(std::unique_ptr<InputScript> script) { _script = std::move(script); }
 
 void GameHost::Step(float dt) {
-    if (_script) _script->FeedFrame(Input::Instance());
-    _runtime->Step(dt);
+    if (_stopped) return;
+    try {
+        if (_script) _script->FeedFrame(Input::Instance());
+        _runtime->Step(dt);
+    } catch (const DiError& e) {
+        // The missing binding is already in the log, naming the type and who needed it.
+        _stopped = true;
+        _stopReason = e.what();
+        Log::Error("[GameHost] The game cannot go on without it and stops.");
+    } catch (const std::exception& e) {
+        _stopped = true;
+        _stopReason = e.what();
+        Log::Error(std::string("[GameHost] The game stops: ") + e.what());
+    }
     ++_frames;
 }
 

@@ -55,8 +55,13 @@ public:
     // Returns false when no scene could be loaded.
     bool Boot(int firstScene = 0);
 
-    // One frame: scripted input for this frame, then the runtime's frame.
+    // One frame: scripted input for this frame, then the runtime's frame. A
+    // failure that escapes the frame (a service the game needs is not bound, or
+    // any other exception) is logged once and stops the game: later steps do
+    // nothing, and the app exits with an error instead of aborting.
     void Step(float dt);
+    bool Stopped() const { return _stopped; }
+    const std::string& StopReason() const { return _stopReason; }
     void SetScript(std::unique_ptr<InputScript> script);
     // Draws the scene at every frame's render stage (a window or an offscreen
     // target); null detaches. The host does not own it.
@@ -106,6 +111,8 @@ private:
     std::unique_ptr<InputScript> _script;
     long long _frames = 0;
     IFrameRenderer* _renderer = nullptr;
+    bool _stopped = false;
+    std::string _stopReason;
 };
 
 }  // namespace Engine

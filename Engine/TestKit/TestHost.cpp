@@ -35,7 +35,11 @@ TestHost::~TestHost() {
 }
 
 void TestHost::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _host->Step(_options.FixedDelta);
+    for (int i = 0; i < frames; ++i) {
+        _host->Step(_options.FixedDelta);
+        // A test must not go on with a game that stopped.
+        if (_host->Stopped()) throw std::runtime_error("the game stopped: " + _host->StopReason());
+    }
 }
 
 bool TestHost::StepUntil(const std::function<bool()>& condition, int maxFrames) {

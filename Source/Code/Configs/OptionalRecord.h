@@ -14,7 +14,10 @@ public:
     explicit OptionalRecord(std::optional<T>& value) : _value(value) {}
 
     void Describe(Engine::Fields& f) {
-        if (!_value) _value.emplace();
+        // Assigned rather than emplaced: clang judges a nested record with default member
+        // initialisers not default-constructible while its enclosing class is incomplete,
+        // and caches that answer for emplace.
+        if (!_value) _value = T();
         _value->Describe(f);
     }
 

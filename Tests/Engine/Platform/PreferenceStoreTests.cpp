@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -326,4 +329,75 @@ TEST(PreferenceStore, KillDuringWritesNeverLeavesAPartialFile) {
     EXPECT_THAT(log.Texts(), IsEmpty());
     // Temporary files of the killed writers are cleared on open.
     EXPECT_THAT(folder.Names(), ElementsAre("prefs.json"));
+}
+
+// Whatever stands under the file's name that is not a small regular file is left
+// exactly as it is: the store neither reads it, nor waits on it, nor writes over it.
+TEST(PreferenceStore, AnythingButASmallRegularFileIsLeftAloneAndTheStoreRunsInMemory) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::filesystem::path& file, const std::filesystem::path& outside)> Make;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](auto& file, auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](auto& file, auto&) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is a link, not a regular file"},
+        {"a link to a profile elsewhere",
+         [](auto& file, auto& outside) {
+             TempFolder::WriteFile(outside, R"({"music": "on"})");
+             std::filesystem::create_symlink(outside, file);
+         },
+         "it is a link, not a regular file"},
+        {"a folder", [](auto& file, auto&) { std::filesystem::create_directory(file); }, "not a regular file"},
+        {"a file over the limit",
+         [](auto& file, auto&) {
+             TempFolder::WriteFile(file, "{\"big\": \"" + std::string(PreferenceStore::MaxFileSize, 'x') + "\"}");
+         },
+         "larger than 4 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder, elsewhere;
+        const auto file = folder.Path() / "prefs.json";
+        const auto outside = elsewhere.Path() / "profile.json";
+        c.Make(file, outside);
+        const auto before = folder.Names();
+
+        LogCapture log;
+        PreferenceStore store(folder.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("music"));
+        EXPECT_THAT(log.Texts(LogLevel::Warning),
+                    ElementsAre("[PreferenceStore] cannot read " + Quoted(file) + ": " + c.Reason +
+                                "; preferences will not be saved"));
+        store.SetString("music", "off");
+        EXPECT_EQ(store.GetString("music"), "off");
+        EXPECT_EQ(folder.Names(), before);  // nothing kept aside, nothing written
+        if (std::filesystem::exists(outside)) EXPECT_EQ(TempFolder::ReadFile(outside), R"({"music": "on"})");
+    }
+}
+
+TEST(PreferenceStore, ALinkPlantedUnderTheTemporaryNameIsNotWrittenThrough) {
+    TempFolder folder, elsewhere;
+    const auto target = elsewhere.Path() / "victim.txt";
+    TempFolder::WriteFile(target, "untouched");
+    const auto temp = folder.Path() / ("prefs.json.tmp." + std::to_string(::getpid()));
+    for (const char* kind : {"link", "file"}) {
+        SCOPED_TRACE(kind);
+        PreferenceStore store(folder.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        std::filesystem::remove(temp);
+        if (std::string(kind) == "link")
+            std::filesystem::create_symlink(target, temp);
+        else
+            TempFolder::WriteFile(temp, "left over by an earlier run of this process id");
+        LogCapture log;
+        store.SetString("music", kind);
+        EXPECT_THAT(log.Texts(), IsEmpty());
+        EXPECT_EQ(TempFolder::ReadFile(target), "untouched");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(store.FilePath())));
+        EXPECT_EQ(PreferenceStore(folder.Path()).GetString("music"), kind);
+    }
 }
