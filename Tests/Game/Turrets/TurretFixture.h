@@ -99,7 +99,7 @@ class WiredSpread : public Wired<SpreadShotShooter> {
 };
 
 // What a turret entity carries besides its shooter.
-struct TurretSpec {
+struct TurretSetup {
     float FireRate = 1.5f;
     float TurnSpeed = 180.0f;
     float Range = 12.0f;
@@ -186,28 +186,28 @@ public:
 
     EnergyWaveRuntime& PulseRuntime() { return world->GetPool<EnergyWaveRuntime>().Get(rtEntity); }
 
-    Turret MakeTurret(const TurretSpec& spec = {}) {
+    Turret MakeTurret(const TurretSetup& setup = {}) {
         Turret t;
         t.Object = scene->CreateObject("Turret");
-        t.Object->GetTransform().SetPosition(spec.Position);
+        t.Object->GetTransform().SetPosition(setup.Position);
         t.Shooter = t.Object->AddComponent<RecordingShooter>();
-        t.Shooter->Set(spec.FireRate, spec.TurnSpeed, spec.Range);
-        t.Entity = AddTurretEntity(t.Shooter, spec);
+        t.Shooter->Set(setup.FireRate, setup.TurnSpeed, setup.Range);
+        t.Entity = AddTurretEntity(t.Shooter, setup);
         return t;
     }
 
-    int AddTurretEntity(TurretShooterBase* shooter, const TurretSpec& spec) {
+    int AddTurretEntity(TurretShooterBase* shooter, const TurretSetup& setup) {
         const int e = world->NewEntity();
         world->GetPool<TurretComponent>().Add(e).Shooter = shooter;
         auto& placeable = world->GetPool<PlaceableObjectComponent>().Add(e);
-        placeable.ObjectType = spec.Type;
+        placeable.ObjectType = setup.Type;
         placeable.Entity = e;
-        if (spec.NeedPerSec) {
+        if (setup.NeedPerSec) {
             auto& consumer = world->GetPool<EnergyConsumerComponent>().Add(e);
-            consumer.NeedPerSec = *spec.NeedPerSec;
-            consumer.NeedPerShot = spec.NeedPerShot;
+            consumer.NeedPerSec = *setup.NeedPerSec;
+            consumer.NeedPerShot = setup.NeedPerShot;
         }
-        if (spec.Factor && spec.NeedPerSec) world->GetPool<EnergyAvailableComponent>().Add(e).Factor = *spec.Factor;
+        if (setup.Factor && setup.NeedPerSec) world->GetPool<EnergyAvailableComponent>().Add(e).Factor = *setup.Factor;
         return e;
     }
 

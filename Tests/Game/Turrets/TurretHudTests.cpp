@@ -18,9 +18,9 @@ struct HudTurret {
 
 class HudFixture : public TurretFixture {
 public:
-    HudTurret MakeHudTurret(const TurretSpec& spec = {}) {
+    HudTurret MakeHudTurret(const TurretSetup& setup = {}) {
         HudTurret h;
-        h.T = MakeTurret(spec);
+        h.T = MakeTurret(setup);
         h.Pivot = h.T.Object->AddChild(std::make_unique<SceneObject>("HudPivot"));
         h.Pivot->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
         h.TextBackground = h.Pivot->AddChild(std::make_unique<SceneObject>("RateBackground"));
