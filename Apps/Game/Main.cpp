@@ -245,6 +245,9 @@ int main(int argc, char** argv) {
         options.Seed = value;
     }
     options.DataDir = dataDir;
+    // Fixed steps run as fast as they can, so sound would not keep time; nor is
+    // there anyone to hear it. This also spares the audio device's start and stop.
+    options.SilentAudio = headless;
     options.AssetsDir = assetsDir;
     const std::filesystem::path storeFolder =
         dataDir.empty() ? Engine::PreferenceStore::DefaultDataDir(options.AppName) : std::filesystem::path(dataDir);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Screen.h"
 
 namespace Engine {
@@ -52,14 +53,39 @@ Camera* Camera::Main() {
     return rt ? Main(*rt) : nullptr;
 }
 
+namespace {
+// The last answer of Main, valid while the hierarchy's structure version (which
+// enabled flags and the main flag are part of) stays where it was.
+struct MainCache {
+    const Runtime* For = nullptr;
+    std::uint64_t Version = 0;
+    Camera* Main = nullptr;
+} g_mainCache;
+}  // namespace
+
+void Camera::SetIsMain(bool isMain) {
+    if (_isMain == isMain) return;
+    _isMain = isMain;
+    MainMayHaveChanged();
+}
+
+void Camera::MainMayHaveChanged() { SceneObject::StructureChanged(); }
+
 Camera* Camera::Main(const Runtime& runtime) {
+    const std::uint64_t version = SceneObject::StructureVersion();
+    if (g_mainCache.For == &runtime && g_mainCache.Version == version) return g_mainCache.Main;
     Camera* first = nullptr;
+    Camera* main = nullptr;
     for (auto* c : runtime.FindObjectsOfType<Camera>()) {
         if (!c->Enabled()) continue;
-        if (c->_isMain) return c;
+        if (c->_isMain) {
+            main = c;
+            break;
+        }
         if (!first) first = c;
     }
-    return first;
+    g_mainCache = {&runtime, version, main ? main : first};
+    return g_mainCache.Main;
 }
 
 }  // namespace Engine

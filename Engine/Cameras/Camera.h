@@ -23,7 +23,7 @@ public:
     const Color& BackgroundColor() const { return _background; }
     void SetBackgroundColor(const Color& c) { _background = c; }
     bool IsMain() const { return _isMain; }
-    void SetIsMain(bool isMain) { _isMain = isMain; }
+    void SetIsMain(bool isMain);
 
     Vec3 Forward() const;
     Mat4 ViewMatrix() const;
@@ -40,6 +40,7 @@ public:
 
     void Describe(Fields& f) override {
         f("_fieldOfView", _fieldOfView)("_near", _near)("_far", _far)("_background", _background)("_isMain", _isMain);
+        MainMayHaveChanged();
     }
 
 private:
@@ -48,6 +49,7 @@ private:
     float _far = 1000.0f;
     Color _background{0.09f, 0.11f, 0.15f, 1.0f};
     bool _isMain = true;
+    static void MainMayHaveChanged();
 };
 
 }  // namespace Engine

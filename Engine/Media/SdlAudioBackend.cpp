@@ -85,6 +85,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::TryOpen(std::string& reason) {
         reason = "the audio device is already open";
         return nullptr;
     }
+    // Asked for the dummy driver: no output, so skip SDL's audio start and stop.
+    if (const char* asked = SDL_getenv("SDL_AUDIODRIVER"); asked && SDL_strcasecmp(asked, "dummy") == 0) {
+        reason = "the dummy audio driver has no output";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return nullptr;

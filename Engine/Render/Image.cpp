@@ -29,6 +29,9 @@ std::vector<std::uint8_t> Image::TopDownRows() const {
 bool WritePng(const Image& image, const std::filesystem::path& path) {
     if (image.Empty() || image.Rgba.size() != static_cast<std::size_t>(image.Width) * image.Height * 4) return false;
     std::vector<std::uint8_t> rows = image.TopDownRows();
+    // The fastest deflate setting: a screenshot is written once and read by people
+    // and tests, so a few percent of file size are not worth a tenth of a second.
+    stbi_write_png_compression_level = 1;
     return stbi_write_png(path.string().c_str(), image.Width, image.Height, 4, rows.data(), image.Width * 4) != 0;
 }
 

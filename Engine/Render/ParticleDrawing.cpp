@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Engine/Core/Runtime.h"
-#include "Engine/Core/Scene.h"
-#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Media/ParticleEffect.h"
 #include "Engine/Render/Renderer.h"
@@ -45,30 +42,25 @@ ParticleState ParticleAt(const ParticleEffect& effect, int index, float time) {
     return state;
 }
 
-void DrawParticles(Renderer& renderer, Runtime& runtime, const Mat4& view, const Mat4& viewProjection) {
+void DrawParticles(Renderer& renderer, const std::vector<ParticleEffect*>& effects, const Mat4& view,
+                   const Mat4& viewProjection) {
     // The camera's axes in world space, from the rows of the view matrix.
     const Vec3 right(view[0][0], view[1][0], view[2][0]);
     const Vec3 up(view[0][1], view[1][1], view[2][1]);
     const Vec3 back(view[0][2], view[1][2], view[2][2]);
-    for (Scene* scene : runtime.LoadedScenes()) {
-        scene->ForEachObject([&](SceneObject& object) {
-            if (!object.ActiveInHierarchy()) return;
-            for (const auto& component : object.Components()) {
-                const auto* effect = dynamic_cast<const ParticleEffect*>(component.get());
-                if (!effect || !effect->IsPlaying()) continue;
-                const Color& colour = effect->GetColor();
-                for (int i = 0; i < effect->Count(); ++i) {
-                    const ParticleState p = ParticleAt(*effect, i, effect->Elapsed());
-                    if (p.Alpha <= 0.0f || p.Size <= 0.0f) continue;
-                    Mat4 model(1.0f);
-                    model[0] = Vec4(right * p.Size, 0.0f);
-                    model[1] = Vec4(up * p.Size, 0.0f);
-                    model[2] = Vec4(back, 0.0f);
-                    model[3] = Vec4(p.Position, 1.0f);
-                    renderer.DrawQuad(viewProjection * model, Color{colour.r, colour.g, colour.b, p.Alpha});
-                }
-            }
-        });
+    for (const ParticleEffect* effect : effects) {
+        if (!effect->IsPlaying()) continue;
+        const Color& colour = effect->GetColor();
+        for (int i = 0; i < effect->Count(); ++i) {
+            const ParticleState p = ParticleAt(*effect, i, effect->Elapsed());
+            if (p.Alpha <= 0.0f || p.Size <= 0.0f) continue;
+            Mat4 model(1.0f);
+            model[0] = Vec4(right * p.Size, 0.0f);
+            model[1] = Vec4(up * p.Size, 0.0f);
+            model[2] = Vec4(back, 0.0f);
+            model[3] = Vec4(p.Position, 1.0f);
+            renderer.DrawQuad(viewProjection * model, Color{colour.r, colour.g, colour.b, p.Alpha});
+        }
     }
 }
 

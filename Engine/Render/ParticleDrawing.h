@@ -1,11 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "Engine/Core/MathUtil.h"
 
 namespace Engine {
 
 class ParticleEffect;
 class Renderer;
-class Runtime;
 
 // Where particle `index` of an effect is `time` seconds after it started, how
 // big and how opaque: a burst thrown out in a cone around the effect's forward
@@ -17,8 +18,9 @@ struct ParticleState {
 };
 ParticleState ParticleAt(const ParticleEffect& effect, int index, float time);
 
-// Draws every playing particle effect of the runtime's live scenes as
-// camera-facing quads, blended, depth-tested against the scene.
-void DrawParticles(Renderer& renderer, Runtime& runtime, const Mat4& view, const Mat4& viewProjection);
+// Draws the playing ones of the given effects as camera-facing quads, blended,
+// depth-tested against the scene.
+void DrawParticles(Renderer& renderer, const std::vector<ParticleEffect*>& effects, const Mat4& view,
+                   const Mat4& viewProjection);
 
 }  // namespace Engine

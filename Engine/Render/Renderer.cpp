@@ -8,6 +8,8 @@
 
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Media/ParticleEffect.h"
 #include "Engine/Render/ParticleDrawing.h"
 #include "Engine/Render/GlApi.h"
 #include "Engine/Render/MeshRenderer.h"
@@ -88,8 +90,10 @@ void main() {
 }
 )";
 
-// A translucent item waiting for the back-to-front pass.
-struct Translucent {
+}  // namespace
+
+// A mesh or sprite waiting for its pass (opaque front to back, translucent back to front).
+struct Renderer::Translucent {
     float Depth;  // along the camera's forward
     int Order;
     int Index;  // scene order, keeps the sort stable
@@ -99,6 +103,8 @@ struct Translucent {
     int Mesh;
     std::shared_ptr<const Sprite> Image;
 };
+
+namespace {
 
 // Maps the unit quad's X/Y onto the object's X/Z (flat) or X/Y, sized in world units.
 Mat4 SpriteBasis(const SpriteRenderer& s) {
@@ -283,7 +289,23 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<const Sprite>& sprite) 
     return id;
 }
 
-void Renderer::DrawMesh(int mesh, const Mat4& model, const Mat4& viewProjection, const Color& color) {
+void Renderer::Use(const ShaderProgram& program) {
+    if (_bound == &program) return;
+    program.Use();
+    _bound = &program;
+}
+
+void Renderer::RefreshDrawLists(Runtime& runtime) {
+    const std::uint64_t version = SceneObject::StructureVersion();
+    if (_listsFor == &runtime && _listsVersion == version) return;
+    _meshList = runtime.FindObjectsOfType<MeshRenderer>();
+    _spriteList = runtime.FindObjectsOfType<SpriteRenderer>();
+    _particleList = runtime.FindObjectsOfType<ParticleEffect>();
+    _listsFor = &runtime;
+    _listsVersion = version;
+}
+
+void Renderer::DrawMesh(int mesh, const Mat4& model, const Color& color) {
     GlApi& gl = *_gl;
     const GpuMesh& m = _meshes[static_cast<std::size_t>(mesh)];
     glm::mat3 linear(model);
@@ -291,7 +313,6 @@ void Renderer::DrawMesh(int mesh, const Mat4& model, const Mat4& viewProjection,
     if (std::fabs(det) < 1e-12f) return;  // squashed flat: nothing to see, and no normal matrix
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     gl.UniformMatrix4fv(_litU.Model, 1, GL_FALSE, &model[0][0]);
-    gl.UniformMatrix4fv(_litU.ViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     gl.UniformMatrix3fv(_litU.NormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     const float rgba[4] = {color.r, color.g, color.b, color.a};
     gl.Uniform4fv(_litU.Color, 1, rgba);
@@ -312,7 +333,7 @@ void Renderer::DrawMesh(int mesh, const Mat4& model, const Mat4& viewProjection,
 void Renderer::DrawQuad(const Mat4& clipFromQuad, const Color& tint, const std::shared_ptr<const Sprite>& sprite,
                         const Vec4& uvRect, const RadialFill& fill) {
     GlApi& gl = *_gl;
-    _sprite->Use();
+    Use(*_sprite);
     gl.Disable(GL_CULL_FACE);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, TextureFor(sprite));
@@ -343,6 +364,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     _width = width;
     _height = height;
     ForgetDeadTextures();
+    _bound = nullptr;
 
     Camera* camera = Camera::Main(runtime);
     Color background = camera ? camera->BackgroundColor() : Color::Black();
@@ -362,7 +384,9 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LESS);
         gl.Disable(GL_BLEND);
-        _lit->Use();
+        _bound = nullptr;
+        Use(*_lit);
+        gl.UniformMatrix4fv(_litU.ViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
         const Vec3 light = LightDirection(), lightColor = LightColor(), sky = SkyTint(), ground = GroundTint();
         gl.Uniform3fv(_litU.LightDir, 1, &light[0]);
         gl.Uniform3fv(_litU.LightColor, 1, &lightColor[0]);
@@ -371,9 +395,12 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         gl.Uniform1f(_litU.Ambient, AmbientStrength());
         gl.Uniform1f(_litU.Wrap, LightWrap());
 
-        std::vector<Translucent> translucent;
+        RefreshDrawLists(runtime);
+        std::vector<Translucent>& translucent = _translucent;
+        translucent.clear();
+        _opaque.clear();
         int index = 0;
-        for (MeshRenderer* mesh : runtime.FindObjectsOfType<MeshRenderer>()) {
+        for (MeshRenderer* mesh : _meshList) {
             if (!mesh->Enabled()) continue;
             int kind = static_cast<int>(mesh->Mesh());
             if (kind < 0 || kind >= _meshCount) continue;
@@ -381,12 +408,18 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
             model = glm::scale(glm::translate(model, mesh->Offset()), mesh->Scale());
             const Color& c = mesh->GetColor();
             if (c.a >= 1.0f)
-                DrawMesh(kind, model, viewProjection, c);
+                _opaque.push_back({depthOf(model), 0, index, false, model, c, kind, nullptr});
             else if (c.a > 0.0f)
                 translucent.push_back({depthOf(model), 0, index, false, model, c, kind, nullptr});
             ++index;
         }
-        for (SpriteRenderer* sprite : runtime.FindObjectsOfType<SpriteRenderer>()) {
+        // Opaque meshes front to back: the depth test then spares hidden pixels their shading.
+        std::sort(_opaque.begin(), _opaque.end(), [](const Translucent& a, const Translucent& b) {
+            if (a.Depth != b.Depth) return a.Depth < b.Depth;
+            return a.Index < b.Index;
+        });
+        for (const Translucent& o : _opaque) DrawMesh(o.Mesh, o.Model, o.Tint);
+        for (SpriteRenderer* sprite : _spriteList) {
             if (!sprite->Enabled()) continue;
             Mat4 model = sprite->GetTransform().LocalToWorld() * SpriteBasis(*sprite);
             translucent.push_back({depthOf(model), sprite->SortingOrder(), index++, true, model, sprite->GetColor(), 0,
@@ -406,12 +439,12 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
                 DrawQuad(viewProjection * t.Model, t.Tint, t.Image);
                 ++_stats.Sprites;
             } else {
-                _lit->Use();
-                DrawMesh(t.Mesh, t.Model, viewProjection, t.Tint);
+                Use(*_lit);
+                DrawMesh(t.Mesh, t.Model, t.Tint);
             }
         }
 
-        DrawParticles(*this, runtime, view, viewProjection);
+        DrawParticles(*this, _particleList, view, viewProjection);
 
         _passProjection = viewProjection;
         _worldOverlays.Invoke(*this);
@@ -424,6 +457,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     gl.Disable(GL_CULL_FACE);
     _passProjection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     _screenOverlays.Invoke(*this);
+    _bound = nullptr;
 
     gl.BindVertexArray(0);
     gl.DepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/MathUtil.h"
@@ -12,7 +13,10 @@
 namespace Engine {
 
 class GlApi;
+class MeshRenderer;
+class ParticleEffect;
 class Runtime;
+class SpriteRenderer;
 class ShaderProgram;
 class Sprite;
 
@@ -105,7 +109,11 @@ private:
     bool BuildMeshes(std::string& error);
     std::uint32_t TextureFor(const std::shared_ptr<const Sprite>& sprite);
     void ForgetDeadTextures();
-    void DrawMesh(int mesh, const Mat4& model, const Mat4& viewProjection, const Color& color);
+    void DrawMesh(int mesh, const Mat4& model, const Color& color);
+    void Use(const ShaderProgram& program);
+    // The mesh, sprite and particle renderers of the loaded scenes in hierarchy order, found
+    // again only when the hierarchy's structure changed.
+    void RefreshDrawLists(Runtime& runtime);
 
     std::unique_ptr<GlApi> _gl;
     std::unique_ptr<ShaderProgram> _lit;
@@ -121,6 +129,15 @@ private:
     int _width = 0, _height = 0;
     FrameStats _stats;
     bool _ready = false;
+    const ShaderProgram* _bound = nullptr;  // the program in use, within one Render
+    struct Translucent;
+    std::vector<Translucent> _translucent;  // reused from frame to frame
+    std::vector<Translucent> _opaque;
+    std::vector<MeshRenderer*> _meshList;
+    std::vector<SpriteRenderer*> _spriteList;
+    std::vector<ParticleEffect*> _particleList;
+    const Runtime* _listsFor = nullptr;
+    std::uint64_t _listsVersion = 0;
 
     struct Uniforms {
         int Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, LightDir = -1, LightColor = -1, Sky = -1,

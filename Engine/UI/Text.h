@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Engine/UI/AlignmentAnchor.h"
+#include "Engine/UI/FontAtlas.h"
 #include "Engine/UI/Graphic.h"
+#include "Engine/UI/Rect.h"
 
 namespace Engine {
 
@@ -22,7 +25,23 @@ public:
     AlignmentAnchor Alignment() const { return _alignment; }
     void SetAlignment(AlignmentAnchor a) { _alignment = a; }
 
+    // The glyphs of the label in `area` (canvas space): aligned in the rectangle,
+    // one line per '\n'. Laid out again only when the text, font size, alignment,
+    // rectangle or font differ from the last call.
+    const std::vector<GlyphQuad>& Layout(const FontAtlas& font, const Rect& area) const;
+
 private:
+    struct LaidOut {
+        std::string Text;
+        int FontSize = 0;
+        AlignmentAnchor Alignment = AlignmentAnchor::UpperLeft;
+        Rect Area;
+        const FontAtlas* Font = nullptr;
+        std::vector<GlyphQuad> Glyphs;
+        bool Valid = false;
+    };
+    mutable LaidOut _laidOut;
+
     std::string _text;
     int _fontSize = 14;
     AlignmentAnchor _alignment = AlignmentAnchor::UpperLeft;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/CanvasRegistry.h"
 #include "Engine/UI/FontAtlas.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -36,15 +36,6 @@ bool Clip(UiRenderer::DrawItem& item, const std::optional<Rect>& clip) {
     return true;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) out.push_back(line);
-    if (out.empty()) out.emplace_back();
-    return out;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer(Runtime& runtime, std::shared_ptr<FontAtlas> font) : _runtime(runtime), _font(std::move(font)) {}
@@ -55,12 +46,14 @@ void UiRenderer::Attach(Renderer& renderer) {
     Detach();
     _renderer = &renderer;
     _screenOverlay = renderer.AddOverlay(OverlayPass::Screen, [this](Renderer& r) {
-        for (const DrawItem& item : BuildDrawList())
+        Build(false, _items);
+        for (const DrawItem& item : _items)
             r.DrawScreenRect(item.Area.Min(), item.Area.Max(), item.Tint, item.Texture, item.Uv,
                              {item.FillDegrees, item.FullUv});
     });
     _worldOverlay = renderer.AddOverlay(OverlayPass::World, [this](Renderer& r) {
-        for (const DrawItem& item : BuildWorldDrawList()) {
+        Build(true, _items);
+        for (const DrawItem& item : _items) {
             // The unit quad scaled to the item and placed in its panel's plane.
             Vec2 c = item.Area.Center();
             Mat4 model = item.Source->Owner().GetTransform().LocalToWorld() *
@@ -81,20 +74,21 @@ void UiRenderer::Detach() {
     _worldOverlay = {};
 }
 
-std::vector<UiRenderer::DrawItem> UiRenderer::Build(bool worldSpace) const {
-    std::vector<Canvas*> canvases;
-    for (Scene* scene : _runtime.LoadedScenes()) {
-        scene->ForEachObject([&](SceneObject& o) {
-            auto* c = o.GetComponent<Canvas>();
-            if (!c || !c->IsActiveAndEnabled() || c->RootCanvas() != c) return;
-            if ((c->RenderMode() == CanvasRenderMode::WorldSpace) != worldSpace) return;
-            canvases.push_back(c);
-        });
+void UiRenderer::Build(bool worldSpace, std::vector<DrawItem>& out) const {
+    // Root canvases that are enabled, by sort order, ties in hierarchy order.
+    const auto& batches = CanvasRegistry::Batches(_runtime);
+    std::vector<const CanvasRegistry::Batch*>& canvases = _canvases;
+    canvases.clear();
+    for (const auto& batch : batches) {
+        if (batch.Root != batch.Outer) continue;  // the root canvas itself is disabled
+        if ((batch.Root->RenderMode() == CanvasRenderMode::WorldSpace) != worldSpace) continue;
+        canvases.push_back(&batch);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRegistry::Batch* a, const CanvasRegistry::Batch* b) {
+        return a->Root->SortOrder() < b->Root->SortOrder();
+    });
 
-    std::vector<DrawItem> out;
+    out.clear();
     const Canvas* source = nullptr;
     auto emit = [&](DrawItem item, const std::optional<Rect>& clip) {
         item.Source = source;
@@ -111,34 +105,15 @@ std::vector<UiRenderer::DrawItem> UiRenderer::Build(bool worldSpace) const {
             item.FillDegrees = image->FilledDegrees();
             emit(item, clip);
         } else if (auto* text = dynamic_cast<Text*>(&g); text && _font) {
-            float size = static_cast<float>(text->FontSize());
-            auto lines = Lines(text->GetText());
-            float lineHeight = _font->LineHeight(size);
-            float blockHeight = lineHeight * static_cast<float>(lines.size());
-            Vec2 align = AlignmentFraction(text->Alignment());
-            float top = area.Y + area.Height - (area.Height - blockHeight) * (1.0f - align.y);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                float width = _font->LineWidth(lines[i], size);
-                Vec2 pen{area.X + (area.Width - width) * align.x,
-                         top - _font->Ascent(size) - lineHeight * static_cast<float>(i)};
-                for (const GlyphQuad& q : _font->LayoutLine(lines[i], size, pen))
-                    emit({{q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y},
-                          g.DrawColor(),
-                          _font->AtlasSprite(),
-                          q.Uv},
-                         clip);
-            }
+            const Color tint = g.DrawColor();
+            for (const GlyphQuad& q : text->Layout(*_font, area))
+                emit({{q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y}, tint, _font->AtlasSprite(), q.Uv}, clip);
         }
     };
-    for (Canvas* canvas : canvases) {
-        source = canvas;
-        canvas->Owner().ForEachInHierarchy([&](SceneObject& o) {
-            if (!o.ActiveInHierarchy()) return;
-            for (auto* g : o.GetComponents<Graphic>())
-                if (g->IsActiveAndEnabled()) drawGraphic(*g);
-        });
+    for (const CanvasRegistry::Batch* batch : canvases) {
+        source = batch->Root;
+        for (Graphic* g : batch->Graphics) drawGraphic(*g);
     }
-    return out;
 }
 
 }  // namespace Engine

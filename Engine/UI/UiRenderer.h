@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/MathUtil.h"
+#include "Engine/UI/CanvasRegistry.h"
 #include "Engine/UI/Rect.h"
 
 namespace Engine {
@@ -43,18 +44,29 @@ public:
     void Detach();
 
     // What the next Screen pass will draw, in order.
-    std::vector<DrawItem> BuildDrawList() const { return Build(false); }
+    std::vector<DrawItem> BuildDrawList() const {
+        std::vector<DrawItem> out;
+        Build(false, out);
+        return out;
+    }
     // What the next World pass will draw, in order.
-    std::vector<DrawItem> BuildWorldDrawList() const { return Build(true); }
+    std::vector<DrawItem> BuildWorldDrawList() const {
+        std::vector<DrawItem> out;
+        Build(true, out);
+        return out;
+    }
 
 private:
-    std::vector<DrawItem> Build(bool worldSpace) const;
+    void Build(bool worldSpace, std::vector<DrawItem>& out) const;
 
     Runtime& _runtime;
     std::shared_ptr<FontAtlas> _font;
     Renderer* _renderer = nullptr;
     EventHandle _screenOverlay;
     EventHandle _worldOverlay;
+    // Reused from frame to frame.
+    std::vector<DrawItem> _items;
+    mutable std::vector<const CanvasRegistry::Batch*> _canvases;
 };
 
 }  // namespace Engine

@@ -103,6 +103,53 @@ TEST(UiRenderer, AlignsTextInItsRectangle) {
     }
 }
 
+// A label is laid out once and kept; every change of what the layout reads
+// must lay it out again before the next draw.
+TEST(UiRenderer, LaysTextOutAgainAfterEachChange) {
+    UiTest::UiScene ui;
+    auto font = DefaultFont();
+    auto other = DefaultFont();
+    ASSERT_TRUE(font && other);
+    auto* object = ui.Make(ui.CanvasObject, "Label", At({100, 100}, {300, 100}));
+    auto* text = object->AddComponent<Text>();
+    text->SetFontSize(20);
+    UiRenderer renderer(ui.Host->GetRuntime(), font);
+    // The glyph boxes of the label's lines as the layout should place them.
+    auto expected = [&](const std::vector<std::string>& lines, Rect area, int size) {
+        std::vector<GlyphQuad> out;
+        const float s = static_cast<float>(size);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (const GlyphQuad& q : font->LayoutLine(
+                     lines[i], s, {area.X, area.Y + area.Height - font->Ascent(s) - font->LineHeight(s) * float(i)}))
+                out.push_back(q);
+        return out;
+    };
+    auto check = [&](const std::vector<GlyphQuad>& want, const char* label) {
+        auto items = renderer.BuildDrawList();
+        ASSERT_EQ(items.size(), want.size()) << label;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i].Area.X, want[i].Min.x, 1e-3f) << label << " glyph " << i;
+            EXPECT_NEAR(items[i].Area.Y, want[i].Min.y, 1e-3f) << label << " glyph " << i;
+        }
+    };
+    text->SetText("Ab");
+    check(expected({"Ab"}, {100, 100, 300, 100}, 20), "first layout");
+    check(expected({"Ab"}, {100, 100, 300, 100}, 20), "unchanged");
+    text->SetText("Abc\nd\n");  // a final line break adds no line
+    check(expected({"Abc", "d"}, {100, 100, 300, 100}, 20), "new text");
+    text->SetFontSize(28);
+    check(expected({"Abc", "d"}, {100, 100, 300, 100}, 28), "new size");
+    UiTest::UiScene::Rt(object).SetAnchoredPosition({50, 60});
+    check(expected({"Abc", "d"}, {50, 60, 300, 100}, 28), "moved");
+    UiTest::UiScene::Rt(ui.CanvasObject->Child(0)).SetSizeDelta({200, 80});
+    check(expected({"Abc", "d"}, {50, 60, 200, 80}, 28), "resized");
+    text->SetText("");
+    check({}, "empty");
+    // Another font of the same face: laid out with it, the same boxes.
+    text->SetText("Ab");
+    EXPECT_EQ(text->Layout(*other, {0, 0, 100, 100}).size(), text->Layout(*font, {0, 0, 100, 100}).size());
+}
+
 TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
     UiTest::UiScene ui;
     std::string error;
