@@ -23,6 +23,11 @@ struct Image {
     std::vector<std::uint8_t> TopDownRows() const;
 };
 
+// The next smaller level of a mipmap chain: RGBA8 pixels of w x h halved to
+// max(1, w / 2) x max(1, h / 2), each pixel the rounded mean of the 2 x 2 block
+// under it (an odd last row or column is taken twice).
+std::vector<std::uint8_t> HalveRgba(const std::uint8_t* pixels, int w, int h);
+
 // Writes the image as a PNG file (top row first). False when the file cannot be written.
 bool WritePng(const Image& image, const std::filesystem::path& path);
 

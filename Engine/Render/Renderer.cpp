@@ -12,6 +12,7 @@
 #include "Engine/Media/ParticleEffect.h"
 #include "Engine/Render/ParticleDrawing.h"
 #include "Engine/Render/GlApi.h"
+#include "Engine/Render/Image.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/PrimitiveMeshes.h"
 #include "Engine/Render/ShaderProgram.h"
@@ -279,7 +280,16 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<const Sprite>& sprite) 
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so v = 0 is the image's top.
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl.GenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by the driver: a software
+    // driver makes them with a blit whose shader it compiles on first use, which
+    // costs more than the whole first frame.
+    std::vector<std::uint8_t> level;
+    for (int lw = w, lh = h, index = 1; lw > 1 || lh > 1; ++index) {
+        level = HalveRgba(index == 1 ? pixels.data() : level.data(), lw, lh);
+        lw = std::max(1, lw / 2);
+        lh = std::max(1, lh / 2);
+        gl.TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

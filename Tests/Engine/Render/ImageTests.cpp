@@ -24,6 +24,19 @@ TEST(Image, AtReadsFromTheBottomLeftAndIsClearOutside) {
               (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 255, 255, 128, 255, 0, 0, 255, 0, 255, 0, 255}));
 }
 
+TEST(Image, HalvingAveragesEachBlockAndTakesAnOddEdgeTwice) {
+    // 3 x 2, one channel shown per pixel (the others zero): the odd column stands in for its missing neighbour.
+    auto px = [](std::uint8_t r) { return std::vector<std::uint8_t>{r, 0, 0, 255}; };
+    std::vector<std::uint8_t> rows;
+    for (std::uint8_t r : {10, 20, 200, 30, 41, 100})
+        for (std::uint8_t b : px(r)) rows.push_back(b);
+    EXPECT_EQ(HalveRgba(rows.data(), 3, 2), (std::vector<std::uint8_t>{25, 0, 0, 255}));  // (10+20+30+41+2)/4
+    // A single column halves only its height, down to 1 x 1.
+    std::vector<std::uint8_t> column = {0, 0, 0, 0, 255, 255, 255, 255};
+    EXPECT_EQ(HalveRgba(column.data(), 1, 2), (std::vector<std::uint8_t>{128, 128, 128, 128}));
+    EXPECT_EQ(HalveRgba(column.data(), 1, 1), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
 using PngTest = RenderFixture;
 
 TEST_F(PngTest, ScreenshotFileHasTheTopRowFirst) {
