@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 #include <vector>
 
 #include "Engine/Cameras/Camera.h"
@@ -56,15 +57,24 @@ void main() {
 }
 )";
 
+// Quads come in batches: each corner carries its clip-space position, texture
+// coordinate, tint and radial fill, so quads that share a texture go in one draw.
 const char* SpriteVertex = R"(#version 330 core
-in vec2 aCorner;
-uniform mat4 uTransform;
-uniform vec4 uUvRect;
+in vec4 aClip;
+in vec2 aUv;
+in vec4 aTint;
+in vec4 aFillUvRect;
+in float aFillDegrees;
 out vec2 vUv;
+flat out vec4 vTint;
+flat out vec4 vFillUvRect;
+flat out float vFillDegrees;
 void main() {
-    vec2 t = aCorner + 0.5;
-    vUv = vec2(mix(uUvRect.x, uUvRect.z, t.x), mix(uUvRect.w, uUvRect.y, t.y));
-    gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
+    vUv = aUv;
+    vTint = aTint;
+    vFillUvRect = aFillUvRect;
+    vFillDegrees = aFillDegrees;
+    gl_Position = aClip;
 }
 )";
 
@@ -73,25 +83,34 @@ void main() {
 // rectangle, so a clipped piece still sweeps around the image's own centre).
 const char* SpriteFragment = R"(#version 330 core
 in vec2 vUv;
+flat in vec4 vTint;
+flat in vec4 vFillUvRect;
+flat in float vFillDegrees;
 uniform sampler2D uTexture;
-uniform vec4 uTint;
-uniform float uFillDegrees;
-uniform vec4 uFillUvRect;
 out vec4 oColor;
 void main() {
-    if (uFillDegrees < 360.0) {
-        vec2 centre = (uFillUvRect.xy + uFillUvRect.zw) * 0.5;
-        vec2 extent = abs(uFillUvRect.zw - uFillUvRect.xy) * 0.5;
+    if (vFillDegrees < 360.0) {
+        vec2 centre = (vFillUvRect.xy + vFillUvRect.zw) * 0.5;
+        vec2 extent = abs(vFillUvRect.zw - vFillUvRect.xy) * 0.5;
         vec2 p = (vUv - centre) / max(extent, vec2(1e-6));
         float angle = degrees(atan(p.x, -p.y));  // 0 at the top, clockwise; v runs down
         if (angle < 0.0) angle += 360.0;
-        if (angle > uFillDegrees) discard;
+        if (angle > vFillDegrees) discard;
     }
-    oColor = texture(uTexture, vUv) * uTint;
+    oColor = texture(uTexture, vUv) * vTint;
 }
 )";
 
 }  // namespace
+
+// One corner of a batched quad, as the sprite program reads it.
+struct Renderer::QuadVertex {
+    float Clip[4];
+    float Uv[2];
+    float Tint[4];
+    float FillUvRect[4];
+    float FillDegrees;
+};
 
 // A mesh or sprite waiting for its pass (opaque front to back, translucent back to front).
 struct Renderer::Translucent {
@@ -147,6 +166,7 @@ Renderer::~Renderer() {
     }
     gl.DeleteVertexArrays(1, &_quadVao);
     gl.DeleteBuffers(1, &_quadVbo);
+    gl.DeleteBuffers(1, &_quadIbo);
     gl.DeleteTextures(1, &_whiteTexture);
     for (auto& [sprite, texture] : _textures) {
         if (auto live = texture.Owner.lock(); live && live->TextureId == texture.Id)
@@ -166,26 +186,36 @@ bool Renderer::Initialise(const GlProcLoader& loader, std::string& error) {
     _lit = std::make_unique<ShaderProgram>(gl);
     if (!_lit->Build(LitVertex, LitFragment, {"aPosition", "aNormal"}, error)) return false;
     _sprite = std::make_unique<ShaderProgram>(gl);
-    if (!_sprite->Build(SpriteVertex, SpriteFragment, {"aCorner"}, error)) return false;
+    if (!_sprite->Build(SpriteVertex, SpriteFragment, {"aClip", "aUv", "aTint", "aFillUvRect", "aFillDegrees"}, error))
+        return false;
 
     _litU = {_lit->Uniform("uModel"), _lit->Uniform("uViewProjection"), _lit->Uniform("uNormalMatrix"),
              _lit->Uniform("uColor"), _lit->Uniform("uLightDir"),       _lit->Uniform("uLightColor"),
              _lit->Uniform("uSky"),   _lit->Uniform("uGround"),         _lit->Uniform("uAmbient"),
              _lit->Uniform("uWrap"),  _lit->Uniform("uTwoSided")};
-    _spriteU = {_sprite->Uniform("uTransform"),   _sprite->Uniform("uTint"),
-                _sprite->Uniform("uUvRect"),      _sprite->Uniform("uTexture"),
-                _sprite->Uniform("uFillDegrees"), _sprite->Uniform("uFillUvRect")};
+    _spriteU = {_sprite->Uniform("uTexture")};
 
     if (!BuildMeshes(error)) return false;
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     gl.GenVertexArrays(1, &_quadVao);
     gl.BindVertexArray(_quadVao);
     gl.GenBuffers(1, &_quadVbo);
+    gl.GenBuffers(1, &_quadIbo);
     gl.BindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+    const struct {
+        int Size;
+        std::size_t Offset;
+    } attributes[] = {{4, offsetof(QuadVertex, Clip)},
+                      {2, offsetof(QuadVertex, Uv)},
+                      {4, offsetof(QuadVertex, Tint)},
+                      {4, offsetof(QuadVertex, FillUvRect)},
+                      {1, offsetof(QuadVertex, FillDegrees)}};
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        gl.EnableVertexAttribArray(i);
+        gl.VertexAttribPointer(i, attributes[i].Size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                               reinterpret_cast<const void*>(attributes[i].Offset));
+    }
     gl.BindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -265,7 +295,8 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<const Sprite>& sprite) 
     auto it = _textures.find(sprite.get());
     if (it != _textures.end()) {
         if (!it->second.Owner.expired()) return it->second.Id;
-        // A new sprite at a freed one's address.
+        // A new sprite at a freed one's address; quads of the old one still waiting go first.
+        if (it->second.Id == _batchTexture) FlushQuads();
         _gl->DeleteTextures(1, &it->second.Id);
         _textures.erase(it);
     }
@@ -342,20 +373,50 @@ void Renderer::DrawMesh(int mesh, const Mat4& model, const Color& color) {
 
 void Renderer::DrawQuad(const Mat4& clipFromQuad, const Color& tint, const std::shared_ptr<const Sprite>& sprite,
                         const Vec4& uvRect, const RadialFill& fill) {
+    const std::uint32_t texture = TextureFor(sprite);
+    if (texture != _batchTexture) FlushQuads();
+    _batchTexture = texture;
+    // The unit quad's corners in strip order, and where each takes its texture
+    // coordinate from (v runs down from the sprite's top row).
+    static constexpr float Corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (const auto& corner : Corners) {
+        const Vec4 clip = clipFromQuad * Vec4(corner[0], corner[1], 0.0f, 1.0f);
+        const float tu = corner[0] + 0.5f, tv = corner[1] + 0.5f;
+        _batch.push_back({{clip.x, clip.y, clip.z, clip.w},
+                          {uvRect.x + (uvRect.z - uvRect.x) * tu, uvRect.w + (uvRect.y - uvRect.w) * tv},
+                          {tint.r, tint.g, tint.b, tint.a},
+                          {fill.FullUvRect.x, fill.FullUvRect.y, fill.FullUvRect.z, fill.FullUvRect.w},
+                          fill.Degrees});
+    }
+}
+
+void Renderer::FlushQuads() {
+    if (_batch.empty()) return;
     GlApi& gl = *_gl;
     Use(*_sprite);
     gl.Disable(GL_CULL_FACE);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, TextureFor(sprite));
+    gl.BindTexture(GL_TEXTURE_2D, _batchTexture);
     gl.Uniform1i(_spriteU.Texture, 0);
-    gl.UniformMatrix4fv(_spriteU.Transform, 1, GL_FALSE, &clipFromQuad[0][0]);
-    const float rgba[4] = {tint.r, tint.g, tint.b, tint.a};
-    gl.Uniform4fv(_spriteU.Tint, 1, rgba);
-    gl.Uniform4fv(_spriteU.UvRect, 1, &uvRect[0]);
-    gl.Uniform1f(_spriteU.FillDegrees, fill.Degrees);
-    gl.Uniform4fv(_spriteU.FillUvRect, 1, &fill.FullUvRect[0]);
     gl.BindVertexArray(_quadVao);
-    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const std::size_t quads = _batch.size() / 4;
+    if (quads > _quadIndexCapacity) {
+        // Two triangles a quad, (0 1 2) and (2 1 3) as a strip would make them.
+        std::size_t capacity = std::max<std::size_t>(quads, 2 * _quadIndexCapacity);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(capacity * 6);
+        for (std::uint32_t q = 0; q < capacity; ++q)
+            for (std::uint32_t corner : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(4 * q + corner);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                      indices.data(), GL_STATIC_DRAW);
+        _quadIndexCapacity = capacity;
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batch.size() * sizeof(QuadVertex)), _batch.data(),
+                  GL_STREAM_DRAW);
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++_stats.QuadBatches;
+    _batch.clear();
 }
 
 void Renderer::DrawScreenRect(const Vec2& min, const Vec2& max, const Color& tint,
@@ -449,6 +510,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
                 DrawQuad(viewProjection * t.Model, t.Tint, t.Image);
                 ++_stats.Sprites;
             } else {
+                FlushQuads();
                 Use(*_lit);
                 DrawMesh(t.Mesh, t.Model, t.Tint);
             }
@@ -458,6 +520,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
 
         _passProjection = viewProjection;
         _worldOverlays.Invoke(*this);
+        FlushQuads();
     }
 
     gl.Enable(GL_BLEND);
@@ -467,6 +530,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     gl.Disable(GL_CULL_FACE);
     _passProjection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     _screenOverlays.Invoke(*this);
+    FlushQuads();
     _bound = nullptr;
 
     gl.BindVertexArray(0);

@@ -71,7 +71,9 @@ public:
     int TargetWidth() const { return _width; }
     int TargetHeight() const { return _height; }
     // Draws the unit quad (X/Y from -0.5 to 0.5) through `clipFromQuad`, textured with
-    // `sprite` (or plain) and tinted, blended. `uvRect` is (u0, v0, u1, v1) with v = 0
+    // `sprite` (or plain) and tinted, blended. Quads are drawn in batches, in the order
+    // given: a run of quads with one texture is one draw, sent when the texture changes,
+    // a mesh is drawn or the pass ends. `uvRect` is (u0, v0, u1, v1) with v = 0
     // at the sprite's top row.
     // A sprite's pixels go to the GPU once, on first use, and are freed after the sprite is.
     // `fill` keeps only a clockwise sweep from the top of the whole image (see RadialFill).
@@ -86,6 +88,7 @@ public:
     struct FrameStats {
         int Meshes = 0;
         int Sprites = 0;
+        int QuadBatches = 0;  // draw calls for quads: one per run of quads with the same texture
         bool HadCamera = false;
     };
     const FrameStats& LastFrame() const { return _stats; }
@@ -111,6 +114,7 @@ private:
     void ForgetDeadTextures();
     void DrawMesh(int mesh, const Mat4& model, const Color& color);
     void Use(const ShaderProgram& program);
+    void FlushQuads();
     // The mesh, sprite and particle renderers of the loaded scenes in hierarchy order, found
     // again only when the hierarchy's structure changed.
     void RefreshDrawLists(Runtime& runtime);
@@ -120,7 +124,11 @@ private:
     std::unique_ptr<ShaderProgram> _sprite;
     std::unique_ptr<GpuMesh[]> _meshes;
     int _meshCount = 0;
-    std::uint32_t _quadVao = 0, _quadVbo = 0;
+    std::uint32_t _quadVao = 0, _quadVbo = 0, _quadIbo = 0;
+    struct QuadVertex;
+    std::vector<QuadVertex> _batch;  // corners of the quads not drawn yet, reused
+    std::uint32_t _batchTexture = 0;
+    std::size_t _quadIndexCapacity = 0;  // quads the index buffer covers
     std::uint32_t _whiteTexture = 0;
     std::unordered_map<const Sprite*, SpriteTexture> _textures;
     Event<Renderer&> _worldOverlays;
@@ -144,7 +152,7 @@ private:
             Ground = -1, Ambient = -1, Wrap = -1, TwoSided = -1;
     } _litU;
     struct SpriteUniforms {
-        int Transform = -1, Tint = -1, UvRect = -1, Texture = -1, FillDegrees = -1, FillUvRect = -1;
+        int Texture = -1;
     } _spriteU;
 };
 

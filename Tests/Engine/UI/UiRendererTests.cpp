@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Engine/Cameras/Camera.h"
@@ -179,6 +180,48 @@ TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
     uiRenderer.Detach();
     ui.Host->Step();
     EXPECT_LT(offscreen->ReadPixels().At(Vec2(30, 30)).r, 0.1f) << "detached: the user interface is gone";
+    ui.Host->Host().AttachRenderer(nullptr);
+}
+
+TEST(UiRenderer, DrawsRunsOfOneTextureAsOneBatchInTheirOrder) {
+    UiTest::UiScene ui;
+    std::string error;
+    auto offscreen = OffscreenRenderer::Create(200, 100, error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    auto font = DefaultFont();
+    ASSERT_NE(font, nullptr);
+    auto label = [&](const char* name, Vec2 min, const char* text, Color colour) {
+        auto* t = ui.Make(ui.CanvasObject, name, At(min, {100, 100}))->AddComponent<Text>();
+        t->SetText(text);
+        t->SetFontSize(90);
+        t->SetColor(colour);
+        t->SetAlignment(AlignmentAnchor::MiddleCenter);
+        return t;
+    };
+    label("Left", {0, 0}, "II", {0, 1, 0, 1});
+    label("Right", {100, 0}, "II", {0, 1, 0, 1});
+    UiRenderer uiRenderer(ui.Host->GetRuntime(), font);
+    uiRenderer.Attach(offscreen->GetRenderer());
+    ui.Host->Host().AttachRenderer(offscreen.get());
+    ui.Host->Step();
+    EXPECT_EQ(offscreen->GetRenderer().LastFrame().QuadBatches, 1) << "four glyphs of one atlas";
+    // A point of the left label's strokes away from the centre, where the last label will draw.
+    Image before = offscreen->ReadPixels();
+    Vec2 stroke{-1, -1};
+    for (int x = 0; x < 100 && stroke.x < 0; ++x)
+        if (std::abs(x - 50) > 12 && before.At(Vec2(x, 50)).g > 0.5f) stroke = {x + 0.5f, 50.5f};
+    ASSERT_GE(stroke.x, 0.0f) << "no stroke of the left label found";
+
+    // A plain image over the left label, then a label over the image: three runs, drawn in order.
+    ui.Make(ui.CanvasObject, "Cover", At({0, 0}, {100, 100}))->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
+    label("Over", {0, 0}, "I", {0, 0, 1, 1});
+    ui.Host->Step();
+    EXPECT_EQ(offscreen->GetRenderer().LastFrame().QuadBatches, 3);
+    Image shot = offscreen->ReadPixels();
+    const Color centre = shot.At(Vec2(50, 50)), covered = shot.At(stroke);
+    EXPECT_GT(centre.b, 0.5f) << "the last label is over the image";
+    EXPECT_GT(covered.r, 0.9f) << "the image is over the first label";
+    EXPECT_LT(covered.g, 0.1f);
     ui.Host->Host().AttachRenderer(nullptr);
 }
 
