@@ -36,13 +36,21 @@ std::string KeyName(const std::string& control) {
 
 float Magnitude(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-Vec2 ReadControl(const Input& input, const std::string& path) {
-    std::string device, control;
-    if (!SplitPath(path, device, control)) return Vec2(0.0f);
-    if (device == "keyboard") return Vec2(input.KeyHeld(KeyName(control)) ? 1.0f : 0.0f, 0.0f);
-    if (device == "gamepad") return input.Stick("Gamepad/" + control);
-    if (device == "joystick") return input.Stick("Joystick/" + control);
+Vec2 ReadControl(const Input& input, const InputAction::ReadyBinding& binding) {
+    switch (binding.Kind) {
+        case InputAction::ReadyBinding::Device::Keyboard:
+            return Vec2(input.KeyHeld(binding.Control) ? 1.0f : 0.0f, 0.0f);
+        case InputAction::ReadyBinding::Device::Stick:
+            return input.Stick(binding.Control);
+        case InputAction::ReadyBinding::Device::None:
+            break;
+    }
     return Vec2(0.0f);
+}
+
+Vec2 ApplyDeadzones(Vec2 value, const std::vector<Vec2>& deadzones) {
+    for (const Vec2& zone : deadzones) value = ApplyStickDeadzone(value, zone.x, zone.y);
+    return value;
 }
 
 }  // namespace
@@ -54,7 +62,8 @@ Vec2 ApplyStickDeadzone(Vec2 value, float min, float max) {
     return value * (scaled / m);
 }
 
-Vec2 ApplyProcessors(Vec2 value, const std::string& processors) {
+std::vector<Vec2> StickDeadzones(const std::string& processors) {
+    std::vector<Vec2> zones;
     std::size_t at = 0;
     while (at < processors.size()) {
         std::size_t end = processors.find(';', at);
@@ -84,10 +93,12 @@ Vec2 ApplyProcessors(Vec2 value, const std::string& processors) {
                 }
             }
         }
-        value = ApplyStickDeadzone(value, min, max);
+        zones.emplace_back(min, max);
     }
-    return value;
+    return zones;
 }
+
+Vec2 ApplyProcessors(Vec2 value, const std::string& processors) { return ApplyDeadzones(value, StickDeadzones(processors)); }
 
 // ---- InputAction ----
 
@@ -98,6 +109,28 @@ InputAction::InputAction(std::string name, std::string type, std::string control
       _initialStateCheck(initialStateCheck) {}
 
 InputAction::~InputAction() { Disable(); }
+
+void InputAction::AddBinding(InputBinding binding) {
+    ReadyBinding ready;
+    std::string device, control;
+    if (SplitPath(binding.Path, device, control)) {
+        if (device == "keyboard") {
+            ready.Kind = ReadyBinding::Device::Keyboard;
+            ready.Control = KeyName(control);
+        } else if (device == "gamepad" || device == "joystick") {
+            ready.Kind = ReadyBinding::Device::Stick;
+            ready.Control = (device == "gamepad" ? "Gamepad/" : "Joystick/") + control;
+        }
+    }
+    const std::string role = Lower(binding.Name);
+    if (role == "up") ready.Part = ReadyBinding::Role::Up;
+    else if (role == "down") ready.Part = ReadyBinding::Role::Down;
+    else if (role == "left") ready.Part = ReadyBinding::Role::Left;
+    else if (role == "right") ready.Part = ReadyBinding::Role::Right;
+    ready.Deadzones = StickDeadzones(binding.Processors);
+    _bindings.push_back(std::move(binding));
+    _ready.push_back(std::move(ready));
+}
 
 void InputAction::Enable() {
     if (_enabled) return;
@@ -138,22 +171,24 @@ Vec2 InputAction::Evaluate(const Input& input) const {
             Vec2 v(0.0f);
             std::size_t j = i + 1;
             for (; j < _bindings.size() && _bindings[j].IsPartOfComposite; ++j) {
-                const InputBinding& part = _bindings[j];
-                const float pressed = ReadControl(input, part.Path).x > 0.5f ? 1.0f : 0.0f;
-                const std::string role = Lower(part.Name);
-                if (role == "up") v.y += pressed;
-                else if (role == "down") v.y -= pressed;
-                else if (role == "left") v.x -= pressed;
-                else if (role == "right") v.x += pressed;
+                const ReadyBinding& part = _ready[j];
+                const float pressed = ReadControl(input, part).x > 0.5f ? 1.0f : 0.0f;
+                switch (part.Part) {
+                    case ReadyBinding::Role::Up: v.y += pressed; break;
+                    case ReadyBinding::Role::Down: v.y -= pressed; break;
+                    case ReadyBinding::Role::Left: v.x -= pressed; break;
+                    case ReadyBinding::Role::Right: v.x += pressed; break;
+                    case ReadyBinding::Role::None: break;
+                }
             }
             // Digital and normalised: a diagonal is as long as a straight press.
             const float m = Magnitude(v);
             if (m > 1.0f) v /= m;
-            consider(ApplyProcessors(v, b.Processors));
+            consider(ApplyDeadzones(v, _ready[i].Deadzones));
             i = j - 1;
             continue;
         }
-        consider(ApplyProcessors(ReadControl(input, b.Path), b.Processors));
+        consider(ApplyDeadzones(ReadControl(input, _ready[i]), _ready[i].Deadzones));
     }
     return best;
 }

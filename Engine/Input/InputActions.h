@@ -62,7 +62,7 @@ public:
     const std::string& ExpectedControlType() const { return _controlType; }
     bool InitialStateCheck() const { return _initialStateCheck; }
     const std::vector<InputBinding>& Bindings() const { return _bindings; }
-    void AddBinding(InputBinding binding) { _bindings.push_back(std::move(binding)); }
+    void AddBinding(InputBinding binding);
 
     void Enable();
     void Disable();
@@ -80,10 +80,19 @@ public:
     Event<const InputActionContext&> Performed;
     Event<const InputActionContext&> Canceled;
 
+    // A binding read once, when added, so the per-frame evaluation only looks controls up.
+    struct ReadyBinding {
+        enum class Device { None, Keyboard, Stick } Kind = Device::None;
+        std::string Control;  // the key name, or the stick's "Gamepad/..." / "Joystick/..." name
+        enum class Role { None, Up, Down, Left, Right } Part = Role::None;
+        std::vector<Vec2> Deadzones;  // (min, max) of each stick dead zone, in order
+    };
+
 private:
     std::string _name, _type, _controlType;
     bool _initialStateCheck = false;
     std::vector<InputBinding> _bindings;
+    std::vector<ReadyBinding> _ready;  // one per binding
     bool _enabled = false;
     bool _inProgress = false;
     bool _firstUpdate = false;
@@ -137,5 +146,7 @@ private:
 // The processors a binding may name: a stick dead zone with its defaults.
 Vec2 ApplyStickDeadzone(Vec2 value, float min = 0.125f, float max = 0.925f);
 Vec2 ApplyProcessors(Vec2 value, const std::string& processors);
+// The (min, max) of each stick dead zone a processor list names, in order; other processors are left out.
+std::vector<Vec2> StickDeadzones(const std::string& processors);
 
 }  // namespace Engine
