@@ -32,7 +32,7 @@ VirtualCamera* CameraBrain::ChooseLive() {
 void CameraBrain::ManualUpdate(float dt) {
     VirtualCamera* live = ChooseLive();
     for (VirtualCamera* cam : VirtualCamera::EnabledCameras()) cam->_live = cam == live;
-    Camera* camera = Owner().GetComponent<Camera>();
+    Camera* camera = _camera.Get(Owner());
     Transform& pose = GetTransform();
     if (live != _active.Get()) {
         // Blend only from a camera that was live: the very first choice is a cut.

@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CachedComponent.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Object.h"
@@ -36,6 +37,7 @@ protected:
 
 private:
     float _blendTime = 0.6f;
+    CachedComponent<Camera> _camera;
     Ref<VirtualCamera> _active;
     bool _blending = false;
     float _blendElapsed = 0.0f;

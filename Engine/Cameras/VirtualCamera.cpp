@@ -32,7 +32,7 @@ void VirtualCamera::OnDisable() {
     _live = false;
 }
 
-OrbitalFollow* VirtualCamera::Orbital() const { return Owner().GetComponent<OrbitalFollow>(); }
+OrbitalFollow* VirtualCamera::Orbital() const { return _orbital.Get(Owner()); }
 
 void VirtualCamera::UpdateState(float dt, Vec3& position, Quat& rotation) {
     Transform& own = GetTransform();

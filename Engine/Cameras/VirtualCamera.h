@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CachedComponent.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Transform.h"
@@ -58,6 +59,7 @@ private:
     float _fieldOfView = 60.0f;
     bool _live = false;
     long long _enableOrder = 0;
+    mutable CachedComponent<OrbitalFollow> _orbital;
 };
 
 }  // namespace Engine
