@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <array>
 
 #include "Engine/Ecs/PoolBase.h"
 
@@ -12,8 +12,14 @@ class Filter;
 //   world.Filter<A>().Inc<B>().Exc<C>().End()
 // The order of the types does not matter: the same sets give the same filter.
 // Inc and Exc are defined in World.h, since they need the world's pools.
+//
+// Systems look their filters up every run, so a mask keeps its types inline and
+// End finds an existing filter without touching the heap.
 class Mask {
 public:
+    // Per side (included, excluded); more is a programmer error (std::length_error).
+    static constexpr int MaxTypes = 8;
+
     template <class T>
     Mask& Inc();
     template <class T>
@@ -24,11 +30,21 @@ public:
 private:
     friend class World;
 
+    struct Types {
+        std::array<PoolBase*, MaxTypes> Pools{};
+        int Count = 0;
+        void Add(PoolBase* pool);
+        PoolBase** begin() { return Pools.data(); }
+        PoolBase** end() { return Pools.data() + Count; }
+        PoolBase* const* begin() const { return Pools.data(); }
+        PoolBase* const* end() const { return Pools.data() + Count; }
+    };
+
     explicit Mask(World& world) : _world(&world) {}
 
     World* _world;
-    std::vector<PoolBase*> _include;
-    std::vector<PoolBase*> _exclude;
+    Types _include;
+    Types _exclude;
 };
 
 }  // namespace Engine::Ecs

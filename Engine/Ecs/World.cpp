@@ -1,7 +1,10 @@
 #include "Engine/Ecs/World.h"
 
+#include <array>
 #include <atomic>
 #include <climits>
+#include <span>
+#include <utility>
 
 namespace Engine::Ecs {
 
@@ -86,14 +89,19 @@ void World::Destroy() {
     _aliveCount = 0;
 }
 
-Filter& World::GetFilter(std::vector<PoolBase*> include, std::vector<PoolBase*> exclude, int capacity) {
+Filter& World::GetFilter(const Mask& mask, int capacity) {
     assert(_alive && "the world has been destroyed");
-    assert(!include.empty());
-    std::pair<std::vector<int>, std::vector<int>> key;
-    for (const PoolBase* pool : include) key.first.push_back(pool->GetTypeId());
-    for (const PoolBase* pool : exclude) key.second.push_back(pool->GetTypeId());
-    if (auto found = _filtersByMask.find(key); found != _filtersByMask.end()) return *found->second;
+    assert(mask._include.Count > 0);
+    std::array<int, 2 * Mask::MaxTypes + 1> key{};
+    std::size_t length = 0;
+    for (const PoolBase* pool : mask._include) key[length++] = pool->GetTypeId();
+    key[length++] = -1;
+    for (const PoolBase* pool : mask._exclude) key[length++] = pool->GetTypeId();
+    const std::span<const int> lookup(key.data(), length);
+    if (auto found = _filtersByMask.find(lookup); found != _filtersByMask.end()) return *found->second;
 
+    std::vector<PoolBase*> include(mask._include.begin(), mask._include.end());
+    std::vector<PoolBase*> exclude(mask._exclude.begin(), mask._exclude.end());
     auto filter = std::unique_ptr<Ecs::Filter>(new Ecs::Filter(*this, include, exclude, capacity));
     for (PoolBase* pool : include) pool->_filters.push_back(filter.get());
     for (PoolBase* pool : exclude) pool->_filters.push_back(filter.get());
@@ -101,7 +109,7 @@ Filter& World::GetFilter(std::vector<PoolBase*> include, std::vector<PoolBase*> 
         if (_entities[id].Alive) filter->Update(static_cast<int>(id));
 
     Ecs::Filter& result = *filter;
-    _filtersByMask.emplace(std::move(key), filter.get());
+    _filtersByMask.emplace(std::vector<int>(lookup.begin(), lookup.end()), filter.get());
     _filters.push_back(std::move(filter));
     return result;
 }

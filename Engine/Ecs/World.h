@@ -1,9 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "Engine/Ecs/Filter.h"
@@ -75,7 +76,8 @@ private:
     }
     static int NextTypeId();
 
-    Ecs::Filter& GetFilter(std::vector<PoolBase*> include, std::vector<PoolBase*> exclude, int capacity);
+    // The filter of a sorted mask, made on first use.
+    Ecs::Filter& GetFilter(const Mask& mask, int capacity);
     void OnComponentAdded(int entity, PoolBase& pool);
     void OnComponentRemoved(int entity, PoolBase& pool);
     void FreeEntity(int entity);
@@ -91,9 +93,19 @@ private:
     // The same pools in the order they were made.
     std::vector<PoolBase*> _pools;
 
+    // Compares a stored key with the key of a mask being looked up, which lives
+    // on the stack, so finding an existing filter allocates nothing.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class L, class R>
+        bool operator()(const L& l, const R& r) const {
+            return std::lexicographical_compare(std::begin(l), std::end(l), std::begin(r), std::end(r));
+        }
+    };
+
     std::vector<std::unique_ptr<Ecs::Filter>> _filters;
-    // Sorted include and exclude type ids -> filter.
-    std::map<std::pair<std::vector<int>, std::vector<int>>, Ecs::Filter*> _filtersByMask;
+    // Sorted included type ids, -1, sorted excluded type ids -> filter.
+    std::map<std::vector<int>, Ecs::Filter*, KeyLess> _filtersByMask;
 };
 
 template <class T>
@@ -118,13 +130,13 @@ Mask World::Filter() {
 
 template <class T>
 Mask& Mask::Inc() {
-    _include.push_back(&_world->GetPool<T>());
+    _include.Add(&_world->GetPool<T>());
     return *this;
 }
 
 template <class T>
 Mask& Mask::Exc() {
-    _exclude.push_back(&_world->GetPool<T>());
+    _exclude.Add(&_world->GetPool<T>());
     return *this;
 }
 

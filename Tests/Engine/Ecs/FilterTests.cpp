@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "Engine/Ecs/World.h"
@@ -68,6 +69,44 @@ TEST(FilterTest, SameMaskGivesTheSameFilter) {
     EXPECT_NE(&world.Filter<A>().Exc<B>().End(), &world.Filter<A>().End());
     EXPECT_EQ(&world.Filter<A>().Exc<B>().Exc<C>().End(), &world.Filter<A>().Exc<C>().Exc<B>().End());
     EXPECT_EQ(&ab.GetWorld(), &world);
+
+    // Which side a type is on is part of the mask.
+    Filter& aNotB = world.Filter<A>().Exc<B>().End();
+    Filter& bNotA = world.Filter<B>().Exc<A>().End();
+    EXPECT_NE(&aNotB, &ab);
+    EXPECT_NE(&aNotB, &bNotA);
+    EXPECT_NE(&world.Filter<A>().Inc<B>().Exc<C>().End(), &world.Filter<A>().Exc<B>().Exc<C>().End());
+    EXPECT_EQ(&world.Filter<B>().Exc<A>().End(), &bNotA);
+}
+
+template <int N>
+struct Tag {};
+
+TEST(FilterTest, MaskTakesEightTypesPerSide) {
+    World world;
+    Filter& eight = world.Filter<Tag<1>>()
+                        .Inc<Tag<2>>().Inc<Tag<3>>().Inc<Tag<4>>().Inc<Tag<5>>().Inc<Tag<6>>().Inc<Tag<7>>()
+                        .Inc<Tag<8>>()
+                        .Exc<Tag<9>>().Exc<Tag<10>>().Exc<Tag<11>>().Exc<Tag<12>>().Exc<Tag<13>>().Exc<Tag<14>>()
+                        .Exc<Tag<15>>().Exc<Tag<16>>()
+                        .End();
+    const int e = world.NewEntity();
+    world.GetPool<Tag<1>>().Add(e);
+    world.GetPool<Tag<2>>().Add(e);
+    world.GetPool<Tag<3>>().Add(e);
+    world.GetPool<Tag<4>>().Add(e);
+    world.GetPool<Tag<5>>().Add(e);
+    world.GetPool<Tag<6>>().Add(e);
+    world.GetPool<Tag<7>>().Add(e);
+    EXPECT_FALSE(eight.Contains(e));
+    world.GetPool<Tag<8>>().Add(e);
+    EXPECT_TRUE(eight.Contains(e));
+    world.GetPool<Tag<16>>().Add(e);
+    EXPECT_FALSE(eight.Contains(e));
+
+    auto nine = world.Filter<Tag<1>>().Inc<Tag<2>>().Inc<Tag<3>>().Inc<Tag<4>>().Inc<Tag<5>>().Inc<Tag<6>>()
+                    .Inc<Tag<7>>().Inc<Tag<8>>();
+    EXPECT_THROW(nine.Inc<Tag<9>>(), std::length_error);
 }
 
 TEST(FilterTest, ExcludedComponentsKeepEntitiesOut) {
