@@ -16,7 +16,8 @@ void Input::BeginFrame() {
     _pointer.ReleasedThisFrame = false;
     _pressed.clear();
     _released.clear();
-    _frameEvents = std::move(_queued);
+    // Swapped, not moved: both lists keep their storage, so queueing allocates nothing once warm.
+    _frameEvents.swap(_queued);
     _queued.clear();
     for (const auto& e : _frameEvents) {
         switch (e.Type) {

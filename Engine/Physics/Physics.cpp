@@ -46,6 +46,16 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
     return RaycastAll(MakeRay(origin, direction), maxDistance, layerMask, includeTriggers);
 }
 
+std::size_t Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, int layerMask,
+                                bool includeTriggers) {
+    auto* world = PhysicsWorld::Current();
+    if (!world) {
+        hits.clear();
+        return 0;
+    }
+    return world->RaycastAll(ray, maxDistance, hits, layerMask, includeTriggers);
+}
+
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
                          bool includeTriggers) {
     auto* world = PhysicsWorld::Current();
@@ -60,6 +70,16 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask, bool includeTriggers) {
     auto* world = PhysicsWorld::Current();
     return world ? world->OverlapSphere(center, radius, layerMask, includeTriggers) : std::vector<Collider*>{};
+}
+
+std::size_t Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& colliders, int layerMask,
+                                   bool includeTriggers) {
+    auto* world = PhysicsWorld::Current();
+    if (!world) {
+        colliders.clear();
+        return 0;
+    }
+    return world->OverlapSphere(center, radius, colliders, layerMask, includeTriggers);
 }
 
 Vec3 Physics::ClosestPoint(const Collider& collider, const Vec3& point) { return collider.ClosestPoint(point); }

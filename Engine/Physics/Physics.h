@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
                                               bool includeTriggers = true);
     static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = Infinity,
                                               int layerMask = AllLayers, bool includeTriggers = true);
+    // The same hits written over the caller's buffer, which keeps its storage. Returns the count.
+    static std::size_t RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = Infinity,
+                                  int layerMask = AllLayers, bool includeTriggers = true);
 
     // A sphere of `radius` swept along the ray; the hit point is the contact on
     // the collider and the distance the travel of the sphere's centre.
@@ -44,6 +48,9 @@ public:
     // Colliders within `radius` of `center`, nearest first.
     static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = AllLayers,
                                                 bool includeTriggers = true);
+    // The same colliders written over the caller's buffer. Returns the count.
+    static std::size_t OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& colliders,
+                                     int layerMask = AllLayers, bool includeTriggers = true);
 
     // The point of `collider` nearest to `point`; `point` itself when inside.
     static Vec3 ClosestPoint(const Collider& collider, const Vec3& point);

@@ -85,6 +85,7 @@ struct PhysicsWorld::Backend {
     std::vector<PhysicsEntry*> Pending;  // queued for a sync
     std::vector<PhysicsEntry*> Moved;    // synced since the last stage
     std::vector<PhysicsEntry*> Candidates;
+    std::vector<std::pair<float, Collider*>> Found;  // an overlap's colliders with their distances
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Entered;  // (moving side, other side)
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> EnteredEntries;
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> Ended;  // pairs that separated in this stage
@@ -325,11 +326,12 @@ bool PhysicsWorld::Eligible(const Collider& c, int layerMask, bool includeTrigge
     return LayerMask::Contains(layerMask, c.Layer());
 }
 
-void PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
-                        std::vector<RaycastHit>& hits, bool firstOnly) const {
+bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
+                        std::vector<RaycastHit>* all, RaycastHit* nearest) const {
+    if (all) all->clear();
     Flush();
     Vec3 direction = Math::Normalized(ray.Direction);
-    if (_colliders.empty() || Math::IsNone(direction) || !(maxDistance >= 0.0f) || radius < 0.0f) return;
+    if (_colliders.empty() || Math::IsNone(direction) || !(maxDistance >= 0.0f) || radius < 0.0f) return false;
 
     // The tree is walked along a finite ray: no farther than the far side of the
     // tree's box, which holds every collider.
@@ -348,65 +350,76 @@ void PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
     _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(ray.Origin + direction * length), collect, ToBt(-grow),
                                  ToBt(grow));
 
+    bool found = false;
     for (PhysicsEntry* e : candidates) {
         Collider* c = e->Self;
         if (!Eligible(*c, layerMask, includeTriggers)) continue;
         ShapeMath::CastResult result;
         if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
+        if (nearest && found) {
+            bool nearer = result.Distance < nearest->Distance ||
+                          (result.Distance == nearest->Distance && ByCreation(c, nearest->Collider));
+            if (!nearer) continue;
+        }
         RaycastHit hit;
         hit.Point = result.Point;
         hit.Normal = result.Normal;
         hit.Distance = result.Distance;
         hit.Collider = c;
         hit.transform = &c->GetTransform();
-        if (firstOnly) {
-            if (!hits.empty()) {
-                const RaycastHit& best = hits.front();
-                bool nearer = result.Distance < best.Distance ||
-                              (result.Distance == best.Distance && ByCreation(c, best.Collider));
-                if (!nearer) continue;
-            }
-            hits.assign(1, hit);
-        } else {
-            hits.push_back(hit);
-        }
+        found = true;
+        if (nearest) *nearest = hit;
+        if (all) all->push_back(hit);
     }
-    if (!firstOnly)
-        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (all)
+        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.Distance != b.Distance) return a.Distance < b.Distance;
             return ByCreation(a.Collider, b.Collider);
         });
+    return found;
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask,
                            bool includeTriggers) const {
-    std::vector<RaycastHit> hits;
-    Cast(ray, 0.0f, maxDistance, layerMask, includeTriggers, hits, true);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    RaycastHit nearest;
+    if (!Cast(ray, 0.0f, maxDistance, layerMask, includeTriggers, nullptr, &nearest)) return false;
+    hit = nearest;
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                                  bool includeTriggers) const {
     std::vector<RaycastHit> hits;
-    Cast(ray, 0.0f, maxDistance, layerMask, includeTriggers, hits, false);
+    RaycastAll(ray, maxDistance, hits, layerMask, includeTriggers);
     return hits;
+}
+
+std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& hits, int layerMask,
+                                     bool includeTriggers) const {
+    Cast(ray, 0.0f, maxDistance, layerMask, includeTriggers, &hits, nullptr);
+    return hits.size();
 }
 
 bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit, int layerMask,
                               bool includeTriggers) const {
     if (radius < 0.0f) return false;
-    std::vector<RaycastHit> hits;
-    Cast(ray, radius, maxDistance, layerMask, includeTriggers, hits, true);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    RaycastHit nearest;
+    if (!Cast(ray, radius, maxDistance, layerMask, includeTriggers, nullptr, &nearest)) return false;
+    hit = nearest;
     return true;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    bool includeTriggers) const {
-    if (!(radius >= 0.0f)) return {};
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, layerMask, includeTriggers);
+    return out;
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                                        bool includeTriggers) const {
+    out.clear();
+    if (!(radius >= 0.0f)) return 0;
     Flush();
     auto& candidates = _backend->Candidates;
     candidates.clear();
@@ -414,7 +427,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     collect.Out = &candidates;
     _backend->Broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), collect);
 
-    std::vector<std::pair<float, Collider*>> found;
+    auto& found = _backend->Found;
+    found.clear();
     for (PhysicsEntry* e : candidates) {
         Collider* c = e->Self;
         if (!Eligible(*c, layerMask, includeTriggers)) continue;
@@ -425,10 +439,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         if (a.first != b.first) return a.first < b.first;
         return ByCreation(a.second, b.second);
     });
-    std::vector<Collider*> out;
-    out.reserve(found.size());
     for (auto& f : found) out.push_back(f.second);
-    return out;
+    return out.size();
 }
 
 // ---- Contacts -------------------------------------------------------------------------

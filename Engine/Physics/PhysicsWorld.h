@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -79,6 +80,10 @@ public:
                  bool includeTriggers = true) const;
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask = AllLayers,
                                        bool includeTriggers = true) const;
+    // The same hits in the same order, written over `hits` (its storage is reused,
+    // so a caller that keeps the buffer queries without allocating). Returns the count.
+    std::size_t RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& hits, int layerMask = AllLayers,
+                           bool includeTriggers = true) const;
     // A sphere of `radius` swept from the ray's origin along its direction.
     // Colliders the sphere already overlaps at the start are not hit.
     bool SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit, int layerMask = AllLayers,
@@ -86,6 +91,9 @@ public:
     // Colliders within `radius` of `center` (touching counts).
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = AllLayers,
                                          bool includeTriggers = true) const;
+    // The same colliders in the same order, written over `colliders`. Returns the count.
+    std::size_t OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& colliders,
+                              int layerMask = AllLayers, bool includeTriggers = true) const;
 
     // The colliders taking part now, in creation order.
     const std::vector<Collider*>& Colliders() const { return _colliders; }
@@ -119,8 +127,9 @@ private:
     void AddContact(PhysicsEntry& a, PhysicsEntry& b);
     void RemoveContact(PhysicsEntry& a, PhysicsEntry& b);
     bool Eligible(const Collider& c, int layerMask, bool includeTriggers) const;
-    void Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
-              std::vector<RaycastHit>& hits, bool firstOnly) const;
+    // Fills `all` (sorted) and/or `nearest`; true when anything was hit.
+    bool Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
+              std::vector<RaycastHit>* all, RaycastHit* nearest) const;
     void Notify(Collider& side, Collider& other);
 
     std::unique_ptr<Backend> _backend;

@@ -74,7 +74,15 @@ const std::vector<int>& EventSystem::TopmostFirst(const std::vector<CanvasRegist
         const Canvas* root = batches[static_cast<std::size_t>(i)].Root;
         return std::pair(root->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay, root->SortOrder());
     };
-    std::stable_sort(_order.begin(), _order.end(), [&](int a, int b) { return key(a) > key(b); });
+    // Insertion sort: stable, in place (a stable_sort takes a temporary buffer on
+    // every hit test), and there are only a handful of canvases.
+    for (std::size_t i = 1; i < _order.size(); ++i) {
+        const int moving = _order[i];
+        const auto movingKey = key(moving);
+        std::size_t j = i;
+        for (; j > 0 && movingKey > key(_order[j - 1]); --j) _order[j] = _order[j - 1];
+        _order[j] = moving;
+    }
     return _order;
 }
 

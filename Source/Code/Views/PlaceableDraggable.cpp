@@ -305,8 +305,8 @@ void PlaceableDraggable::RecalculateTargets(Engine::Vec3& freePos, CellView*& ce
         cell = hit.Collider->GetComponentInParent<CellView>();
     if (!cell) {
         // The ray can slip between two cell colliders; the cell nearest the carried point still counts.
-        for (Engine::Collider* c :
-             Engine::Physics::OverlapSphere(freePos + offset, CellProbeRadius, _cellLayerMask, true)) {
+        Engine::Physics::OverlapSphere(freePos + offset, CellProbeRadius, _probeHits, _cellLayerMask, true);
+        for (Engine::Collider* c : _probeHits) {
             if (auto* view = c->GetComponent<CellView>()) {
                 cell = view;
                 break;

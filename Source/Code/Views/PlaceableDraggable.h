@@ -187,6 +187,8 @@ private:
     bool _assumeFreeIfUnknown = true;
 
     int _entityId = -1;
+    // The cell probe's hits, kept so a drag frame does not allocate.
+    std::vector<Engine::Collider*> _probeHits;
 
     // Injected; each may be missing.
     SessionData* _session = nullptr;

@@ -43,15 +43,23 @@ TEST_F(PhysicsQueries, LayerMaskAndTriggerFlagFilterEveryQuery) {
         {"layer 3 without triggers", 1 << 3, false, nullptr, {}},
         {"no layers", 0, true, nullptr, {}},
     };
+    // The buffer-filling forms share one buffer across the cases: what an earlier
+    // case left in it must not show in a later one.
+    std::vector<RaycastHit> hitBuffer;
+    std::vector<Collider*> overlapBuffer;
     for (const Filter& f : filters) {
         SCOPED_TRACE(f.Name);
         RaycastHit hit;
         bool hits = Physics::Raycast(Down, 100, hit, f.Mask, f.Triggers);
         EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
         EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, f.Mask, f.Triggers)), f.All);
+        EXPECT_EQ(Physics::RaycastAll(Down, hitBuffer, 100, f.Mask, f.Triggers), f.All.size());
+        EXPECT_EQ(HitColliders(hitBuffer), f.All);
         hits = Physics::SphereCast(Down, 0.25f, hit, 100, f.Mask, f.Triggers);
         EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
         EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, f.Mask, f.Triggers), f.All);
+        EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, overlapBuffer, f.Mask, f.Triggers), f.All.size());
+        EXPECT_EQ(overlapBuffer, f.All);
     }
 }
 
@@ -69,6 +77,16 @@ TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
     EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100)), (std::vector<Collider*>{near, twinA, twinB, far}));
     EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 6.0f)), (std::vector<Collider*>{near, twinA, twinB}))
         << "the length cuts the far box off";
+    std::vector<RaycastHit> buffer;
+    Physics::RaycastAll(Down, buffer, 100);
+    const auto all = Physics::RaycastAll(Down, 100);
+    ASSERT_EQ(buffer.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(buffer[i].Collider, all[i].Collider);
+        EXPECT_EQ(buffer[i].Distance, all[i].Distance);
+        EXPECT_EQ(buffer[i].Point, all[i].Point);
+        EXPECT_EQ(buffer[i].Normal, all[i].Normal);
+    }
 
     near->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
@@ -87,6 +105,9 @@ TEST_F(PhysicsQueries, OverlapSphereListsCollidersByDistanceToTheirSurface) {
     sleeping->Owner().SetActive(false);
 
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f), (std::vector<Collider*>{holder, inner, ball, edge}));
+    std::vector<Collider*> buffer{off};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f, buffer), 4u);
+    EXPECT_EQ(buffer, (std::vector<Collider*>{holder, inner, ball, edge}));
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.5f).back(), beyond) << "touching counts";
     EXPECT_TRUE(Physics::OverlapSphere({0, 50, 0}, 1.0f).empty());
 }

@@ -112,11 +112,16 @@ void PlaceableItemUI::Setup(const PlaceableItemData* data, Engine::Camera* camer
 void PlaceableItemUI::UpdateCostVisual() {
     if (!_session || !_data) return;
     const int cost = std::max(_data->CombatCost(), 0);
-    if (Engine::Text* label = _cost.Get()) label->SetText(Engine::ToPlainInt(cost));
+    // Runs on every drag move: touch the label and the badge only when they change.
+    if (Engine::Text* label = _cost.Get()) {
+        std::string text = Engine::ToPlainInt(cost);
+        if (label->GetText() != text) label->SetText(std::move(text));
+    }
     if (Engine::UiImage* badge = _costBackground.Get()) {
         const Engine::AssetRef<Engine::Sprite>& chosen =
             _session->CombatCoins < cost ? _costInactiveSprite : _costActiveSprite;
-        if (chosen) badge->SetSprite(chosen);
+        const Engine::AssetRef<Engine::Sprite>& shown = badge->GetSprite();
+        if (chosen && (chosen.Get() != shown.Get() || chosen.Name() != shown.Name())) badge->SetSprite(chosen);
     }
 }
 
