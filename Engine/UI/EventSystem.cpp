@@ -91,10 +91,11 @@ void EventSystem::ForEachHit(Vec2 screen, F&& fn) const {
     Runtime* runtime = _runtime ? _runtime : Runtime::Current();
     if (!runtime) return;
     const auto& batches = CanvasRegistry::Batches(*runtime);
+    Graphic::CanvasPointMemo memo;
     for (int index : TopmostFirst(batches)) {
         const auto& graphics = batches[static_cast<std::size_t>(index)].Graphics;
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-            if ((*it)->HitTest(screen) && !fn(*it)) return;
+            if ((*it)->HitTest(screen, memo) && !fn(*it)) return;
     }
 }
 
@@ -165,7 +166,19 @@ void EventSystem::Move(Vec2 p) {
         _data.Dragging = true;
         Call<IBeginDragHandler>(_data.PointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
     }
-    if (_data.Dragging) Call<IDragHandler>(_data.PointerDrag, [&](IDragHandler& h) { h.OnDrag(_data); });
+    if (_data.Dragging)
+        if (SceneObject* target = _data.PointerDrag.Get())
+            if (IDragHandler* handler = DragHandlerOf(*target)) handler->OnDrag(_data);
+}
+
+IDragHandler* EventSystem::DragHandlerOf(SceneObject& object) {
+    const std::uint64_t version = SceneObject::StructureVersion();
+    if (&object != _dragHandlerObject || version != _dragHandlerVersion) {
+        _dragHandler = HandlerOn<IDragHandler>(object);
+        _dragHandlerObject = &object;
+        _dragHandlerVersion = version;
+    }
+    return _dragHandler;
 }
 
 void EventSystem::Release(Vec2 p) {

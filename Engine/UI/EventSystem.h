@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "Engine/Core/Event.h"
@@ -10,6 +11,7 @@
 namespace Engine {
 
 class Graphic;
+class IDragHandler;
 class Runtime;
 class SceneObject;
 
@@ -76,6 +78,9 @@ private:
     template <class F>
     void ForEachHit(Vec2 screen, F&& fn) const;
     const std::vector<int>& TopmostFirst(const std::vector<CanvasRegistry::Batch>& batches) const;
+    // The drag target's active drag handler; looked up again only after the
+    // hierarchy's structure (components, enabled and active flags) changed.
+    IDragHandler* DragHandlerOf(SceneObject& object);
 
     Runtime* _runtime = nullptr;
     EventHandle _hook;
@@ -84,6 +89,9 @@ private:
     PointerEventData _data;
     Ref<SceneObject> _downTarget;
     mutable std::vector<int> _order;  // reused by every hit test
+    const SceneObject* _dragHandlerObject = nullptr;
+    IDragHandler* _dragHandler = nullptr;
+    std::uint64_t _dragHandlerVersion = 0;
 };
 
 }  // namespace Engine

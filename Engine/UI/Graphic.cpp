@@ -8,7 +8,14 @@
 
 namespace Engine {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&Owner().GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const {
+    const SceneObject* owner = &Owner();
+    if (_rectTransformOwner != owner) {
+        _rectTransform = dynamic_cast<RectTransform*>(&owner->GetTransform());
+        _rectTransformOwner = owner;
+    }
+    return _rectTransform;
+}
 
 Canvas* Graphic::GetCanvas() const {
     const std::uint64_t version = SceneObject::StructureVersion();
@@ -21,11 +28,23 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 bool Graphic::HitTest(Vec2 screen) const {
+    CanvasPointMemo memo;
+    return HitTest(screen, memo);
+}
+
+bool Graphic::HitTest(Vec2 screen, CanvasPointMemo& memo) const {
     // Every condition must hold; the cheap ones (cached rectangles) are asked first.
     if (!_raycastTarget || !Enabled()) return false;
     RectTransform* rt = GetRectTransform();
     if (!rt || !GetCanvas()) return false;
-    auto p = rt->ScreenToCanvasPoint(screen);
+    // RectTransform::ScreenToCanvasPoint depends on nothing but its root canvas.
+    const Canvas* root = rt->GetCanvas();
+    if (!memo.Known || memo.Root != root) {
+        memo.Point = rt->ScreenToCanvasPoint(screen);
+        memo.Root = root;
+        memo.Known = true;
+    }
+    const std::optional<Vec2>& p = memo.Point;
     if (!p || !rt->CanvasRect().Contains(*p)) return false;
     if (!IsActiveAndEnabled()) return false;
     if (!CanvasGroup::AllowsRaycasts(Owner())) return false;

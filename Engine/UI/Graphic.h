@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/MathUtil.h"
@@ -20,12 +21,21 @@ public:
 
     // Null when the object has no rectangle transform.
     RectTransform* GetRectTransform() const;
+    // A screen point in one canvas's space, remembered across the graphics of a
+    // hit test (a world-space canvas's point costs a ray and a plane).
+    struct CanvasPointMemo {
+        const Canvas* Root = nullptr;
+        std::optional<Vec2> Point;
+        bool Known = false;
+    };
     // The nearest canvas on the object or a parent; null when outside every canvas.
     Canvas* GetCanvas() const;
     // Whether a screen point hits this graphic: active, enabled, a raycast target,
     // inside a canvas, not under a group that lets raycasts through, and inside
     // the rectangle.
-    virtual bool HitTest(Vec2 screen) const;
+    bool HitTest(Vec2 screen) const;
+    // The same, reusing the canvas point of earlier graphics of the same canvas.
+    bool HitTest(Vec2 screen, CanvasPointMemo& memo) const;
     // The colour with the alpha of the canvas groups above folded in.
     Color DrawColor() const;
 
@@ -38,6 +48,9 @@ private:
     // GetCanvas as of a structure version (enabled flags and parents are part of it).
     mutable Canvas* _canvas = nullptr;
     mutable std::uint64_t _canvasVersion = 0;
+    // An object keeps the transform it was made with: looked up once.
+    mutable RectTransform* _rectTransform = nullptr;
+    mutable const SceneObject* _rectTransformOwner = nullptr;
 };
 
 }  // namespace Engine

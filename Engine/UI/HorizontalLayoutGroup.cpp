@@ -11,14 +11,32 @@ namespace Engine {
 void HorizontalLayoutGroup::OnLateUpdate() {
     // Nothing a layout reads has changed since the last one.
     if (_appliedVersion == RectTransform::LayoutVersion()) return;
+    // Something changed, but maybe not here.
+    if (_appliedVersion != 0 && StillLaidOut()) {
+        _appliedVersion = RectTransform::LayoutVersion();
+        return;
+    }
     ApplyLayout();
+}
+
+bool HorizontalLayoutGroup::StillLaidOut() const {
+    // The structure covers children added, removed, reordered, (de)activated and
+    // layout elements enabled or disabled; the inputs their preferred sizes.
+    if (_structure != SceneObject::StructureVersion() || _inputs != RectTransform::LayoutInputsVersion()) return false;
+    if (!_self || !(_self->CanvasRect() == _selfRect)) return false;
+    for (const Item& item : _items)
+        if (item.Rt->ValuesVersion() != item.Version) return false;
+    return true;
 }
 
 void HorizontalLayoutGroup::ApplyLayout() {
     auto* self = dynamic_cast<RectTransform*>(&Owner().GetTransform());
-    if (!self) return;
+    _self = self;
+    _structure = SceneObject::StructureVersion();
+    _inputs = RectTransform::LayoutInputsVersion();
     std::vector<Item>& items = _items;
     items.clear();
+    if (!self) return;
     for (auto& child : Owner().Children()) {
         if (!child->ActiveSelf()) continue;
         auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
@@ -31,12 +49,13 @@ void HorizontalLayoutGroup::ApplyLayout() {
         }
         items.push_back({rt, size});
     }
+    Rect area = self->CanvasRect();
+    _selfRect = area;
     if (items.empty()) {
         _appliedVersion = RectTransform::LayoutVersion();
         return;
     }
 
-    Rect area = self->CanvasRect();
     float innerWidth = area.Width - static_cast<float>(_padding.Left + _padding.Right);
     float innerHeight = area.Height - static_cast<float>(_padding.Top + _padding.Bottom);
     float rowWidth = _spacing * static_cast<float>(items.size() - 1);
@@ -51,6 +70,7 @@ void HorizontalLayoutGroup::ApplyLayout() {
         item.Rt->SetAnchors(Vec2(0.0f), Vec2(0.0f));
         item.Rt->SetSizeDelta(item.Size);
         item.Rt->SetAnchoredPosition(Vec2(x, y) + item.Size * pivot);
+        item.Version = item.Rt->ValuesVersion();
         x += item.Size.x + _spacing;
     }
     // Read after writing: the group's own writes are part of what it has seen.

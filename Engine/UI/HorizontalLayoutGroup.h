@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/UI/AlignmentAnchor.h"
+#include "Engine/UI/Rect.h"
 #include "Engine/UI/RectOffset.h"
 
 namespace Engine {
@@ -16,8 +17,10 @@ class RectTransform;
 // within the row's height are placed by the child alignment. Children that
 // ignore layout, are inactive or have no rectangle transform are left alone.
 // The layout is applied when the group is enabled and at a late update after
-// any rectangle, layout element or the hierarchy changed, or at once through
-// ApplyLayout.
+// something it reads changed (its own rectangle, a child's rectangle values, a
+// layout element, the hierarchy), or at once through ApplyLayout. Rectangles
+// changing elsewhere (an icon dragged across the screen) cost it one comparison
+// per child.
 class HorizontalLayoutGroup : public Behaviour {
     ENGINE_COMPONENT(HorizontalLayoutGroup)
 public:
@@ -54,10 +57,19 @@ private:
     struct Item {
         RectTransform* Rt;
         Vec2 Size;
+        std::uint64_t Version = 0;  // the child's values version after the layout wrote them
     };
+    // Whether nothing the last layout read has changed since.
+    bool StillLaidOut() const;
+
     std::vector<Item> _items;  // reused from one layout to the next
     // RectTransform::LayoutVersion after the last layout; 0: lay out again.
     std::uint64_t _appliedVersion = 0;
+    // What the last layout read besides its children's values.
+    RectTransform* _self = nullptr;
+    Rect _selfRect;
+    std::uint64_t _structure = 0;
+    std::uint64_t _inputs = 0;
     RectOffset _padding;
     float _spacing = 0.0f;
     AlignmentAnchor _childAlignment = AlignmentAnchor::UpperLeft;

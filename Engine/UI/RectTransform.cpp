@@ -33,6 +33,7 @@ void RectTransform::Describe(Fields& f) {
 
 void RectTransform::Changed() {
     ++s_layoutVersion;
+    ++_valuesVersion;
     MarkStale();
 }
 

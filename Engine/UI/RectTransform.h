@@ -69,7 +69,15 @@ public:
     static std::uint64_t LayoutVersion() { return s_layoutVersion + SceneObjectStructureVersion(); }
     // Something rectangles are laid out from changed outside a rectangle (a layout
     // element's preferred size, say).
-    static void LayoutInputsChanged() { ++s_layoutVersion; }
+    static void LayoutInputsChanged() {
+        ++s_layoutVersion;
+        ++s_layoutInputsVersion;
+    }
+    // Changes with LayoutInputsChanged only.
+    static std::uint64_t LayoutInputsVersion() { return s_layoutInputsVersion; }
+    // Changes whenever this rectangle's own values change, so a layout group can
+    // tell its own children's changes from changes elsewhere.
+    std::uint64_t ValuesVersion() const { return _valuesVersion; }
 
 private:
     // The computed rectangle and what it depends on besides this object's values
@@ -97,6 +105,8 @@ private:
 
     mutable Cache _cache;
     inline static std::uint64_t s_layoutVersion = 0;
+    inline static std::uint64_t s_layoutInputsVersion = 0;
+    std::uint64_t _valuesVersion = 0;
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};

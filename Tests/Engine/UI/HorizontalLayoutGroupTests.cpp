@@ -117,6 +117,46 @@ TEST(HorizontalLayoutGroup, LaysOutAgainAfterEveryChangeItReads) {
     UiTest::UiScene::Rt(b).SetAnchoredPosition({0, 0});
     ui.Host->Step();
     EXPECT_EQ(rectOf(b), (Rect{155, 20, 20, 10}));
+    // A rectangle outside the row changing leaves the row as it is; a child's pivot changing does not.
+    auto* outside = ui.Make(ui.CanvasObject, "Outside", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+    ui.Host->Step();
+    UiTest::UiScene::Rt(outside).SetAnchoredPosition({300, 300});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{125, 20, 30, 10}));
+    UiTest::UiScene::Rt(b).SetPivot({1, 1});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{155, 20, 20, 10}));
+    // Children reordered.
+    b->SetSiblingIndex(0);
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(b), (Rect{125, 20, 20, 10}));
+    EXPECT_EQ(rectOf(a), (Rect{145, 20, 30, 10}));
+    a->SetSiblingIndex(0);
+    ui.Host->Step();
+    // A layout element given, then disabled.
+    auto* wide = a->AddComponent<LayoutElement>();
+    wide->SetPreferredWidth(50);
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{115, 20, 50, 10}));
+    wide->SetEnabled(false);
+    UiTest::UiScene::Rt(a).SetSizeDelta({30, 10});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{125, 20, 30, 10}));
+    // The group's parent resized: the row's own rectangle follows it.
+    auto* holder = ui.Make(ui.CanvasObject, "Holder", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
+    group->SetParent(holder, false);
+    UiTest::UiScene::Rt(group).SetAnchors({0, 0}, {1, 1});
+    UiTest::UiScene::Rt(group).SetSizeDelta({0, 0});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{125, 20, 30, 10}));
+    UiTest::UiScene::Rt(holder).SetSizeDelta({200, 50});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{75, 20, 30, 10}));
+    group->SetParent(ui.CanvasObject, false);
+    UiTest::UiScene::Rt(group).SetAnchors({0, 0}, {0, 0});
+    UiTest::UiScene::Rt(group).SetSizeDelta({300, 50});
+    ui.Host->Step();
+    EXPECT_EQ(rectOf(a), (Rect{125, 20, 30, 10}));
     // The group itself resized.
     UiTest::UiScene::Rt(group).SetSizeDelta({100, 50});
     ui.Host->Step();
