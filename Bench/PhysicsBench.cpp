@@ -24,6 +24,8 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/TestKit/TestHost.h"
 
+#include "BenchKit.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -125,8 +127,8 @@ void BM_FirstBoardFrame(benchmark::State& state) {
     Engine::Runtime empty;  // first, so that the game's runtime is the current one
     Engine::TestHost test;
     GameSetup::Register(test.Host());
-    if (!test.Boot()) {
-        state.SkipWithError("the first scene did not load");
+    if (!BenchKit::BootLocation(test)) {
+        state.SkipWithError("the first location's scene did not load");
         return;
     }
     test.Step(30);  // live, started, its first tweens settled

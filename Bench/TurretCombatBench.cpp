@@ -6,8 +6,6 @@
 // as a share of a 60 Hz frame, and the stress frame's ratio to the empty one.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,6 +21,7 @@
 #include "Code/ECS/Components/TurretComponent.h"
 #include "Code/ECS/Components/ZombieComponent.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
+#include "Code/Views/SurvivorsHealth.h"
 #include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Convert/EntityConverter.h"
 #include "Engine/Content/AssetDatabase.h"
@@ -37,6 +36,7 @@
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/TestKit/TempFolder.h"
 #include "Engine/TestKit/TestHost.h"
+#include "BenchKit.h"
 
 namespace {
 
@@ -65,22 +65,20 @@ public:
         Engine::TestHostOptions options;
         options.AssetsDir = assets;
         test = std::make_unique<Engine::TestHost>(options);
-        GameSetup::Register(test->Host());
-        test->Host().Preferences().SetString(
-            "SavedData",
-            "{\"Location\":0,\"Level\":0,\"Coins\":0,\"IsSounds\":false,\"IsMusic\":false,\"IsVibration\":false,"
-            "\"TurretUpgrades\":[]}");
-        ok = test->Boot(0);
-        test->Step(2);
-        if (!ok || !StartUp()) {
-            ok = false;
-            return;
-        }
+        ok = BenchKit::StartFirstLevel(*test);
+        if (!ok) return;
         Events().PhaseRequested(GamePhase::Build);
         test->Step(2);
         if (stress) BuildUp();
         Events().PhaseRequested(GamePhase::Combat);
-        if (stress) AddZombies();
+        if (stress) {
+            AddZombies();
+            // Whatever reaches them, the survivors hold out for the whole run.
+            if (auto* survivors = test->GetRuntime().FindObjectOfType<SurvivorsHealth>()) {
+                survivors->SetMaxHealth(1 << 30);
+                survivors->RestoreToFull();
+            }
+        }
         test->Step(120);  // bullets in flight, displays and pulses settled
     }
 
@@ -177,45 +175,19 @@ void BM_TurretCombatStressFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    // The thread's own CPU time: on a shared machine wall time mostly measures the neighbours.
-    struct Clock {
-        static std::chrono::nanoseconds now() {
-            timespec ts{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-            return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-        }
-    };
-    constexpr int Rounds = 20;
-    double stressNs = 0, emptyNs = 0, groupNs = 0, emptyGroupNs = 0;
-    Engine::Ecs::Systems& stressGroup = *stress.StartUp()->UpdateSystems();
-    Engine::Ecs::Systems& emptyGroup = *empty.StartUp()->UpdateSystems();
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) stress.test->Step();
-        auto t1 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) empty.test->Step();
-        auto t2 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) stressGroup.Run();
-        auto t3 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) emptyGroup.Run();
-        auto t4 = Clock::now();
-        stressNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        emptyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        groupNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-        emptyGroupNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
-    }
-    const double n = static_cast<double>(state.iterations()) * Rounds;
+    const BenchKit::PairedFrameTimes t = BenchKit::TimePairedFrames(
+        state, *stress.test, *stress.StartUp()->UpdateSystems(), *empty.test, *empty.StartUp()->UpdateSystems());
     state.counters["turrets"] = stress.placedTurrets;
     state.counters["powered_turrets"] = stress.powered;
     state.counters["still_in_combat"] = stress.Session().Phase == GamePhase::Combat;
     state.counters["zombies_in_play"] = stress.World().Filter<ZombieComponent>().End().GetEntitiesCount();
-    state.counters["frame_us"] = stressNs / n / 1000.0;
-    state.counters["empty_frame_us"] = emptyNs / n / 1000.0;
-    state.counters["update_group_us"] = groupNs / n / 1000.0;
-    state.counters["frame_share_of_60hz_pct"] = 100.0 * stressNs / n / FrameBudgetNs;
-    state.counters["update_group_share_of_60hz_pct"] = 100.0 * groupNs / n / FrameBudgetNs;
-    state.counters["frame_ratio_vs_empty"] = emptyNs > 0 ? stressNs / emptyNs : 0.0;
-    state.counters["update_group_ratio_vs_empty"] = emptyGroupNs > 0 ? groupNs / emptyGroupNs : 0.0;
+    state.counters["frame_us"] = t.FrameNs / 1000.0;
+    state.counters["empty_frame_us"] = t.ReferenceFrameNs / 1000.0;
+    state.counters["update_group_us"] = t.GroupNs / 1000.0;
+    state.counters["frame_share_of_60hz_pct"] = 100.0 * t.FrameNs / FrameBudgetNs;
+    state.counters["update_group_share_of_60hz_pct"] = 100.0 * t.GroupNs / FrameBudgetNs;
+    state.counters["frame_ratio_vs_empty"] = t.ReferenceFrameNs > 0 ? t.FrameNs / t.ReferenceFrameNs : 0.0;
+    state.counters["update_group_ratio_vs_empty"] = t.ReferenceGroupNs > 0 ? t.GroupNs / t.ReferenceGroupNs : 0.0;
 }
 BENCHMARK(BM_TurretCombatStressFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -5,11 +5,11 @@
 // frames without, and the cost of one zombie in microseconds.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "Code/Composition/GameSetup.h"
+#include "BenchKit.h"
 #include "Code/Data/GameEvents.h"
 #include "Code/Data/SessionData.h"
 #include "Code/ECS/Components/ZombieComponent.h"
@@ -35,17 +35,8 @@ class Combat {
 public:
     explicit Combat(int zombies) {
         test = std::make_unique<Engine::TestHost>();
-        GameSetup::Register(test->Host());
-        test->Host().Preferences().SetString(
-            "SavedData",
-            "{\"Location\":0,\"Level\":0,\"Coins\":0,\"IsSounds\":false,\"IsMusic\":false,\"IsVibration\":false,"
-            "\"TurretUpgrades\":[]}");
-        ok = test->Boot(0);
-        test->Step(2);
-        if (!ok || !StartUp()) {
-            ok = false;
-            return;
-        }
+        ok = BenchKit::StartFirstLevel(*test);
+        if (!ok) return;
         Events().PhaseRequested(GamePhase::Build);
         test->Step(2);
         Events().PhaseRequested(GamePhase::Combat);
@@ -118,36 +109,18 @@ void BM_CombatFrameWith200Zombies(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    constexpr int Rounds = 20;
-    double busyNs = 0, noneNs = 0, busyGroupNs = 0, noneGroupNs = 0;
-    Engine::Ecs::Systems& busyGroup = *busy.StartUp()->UpdateSystems();
-    Engine::Ecs::Systems& noneGroup = *none.StartUp()->UpdateSystems();
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) busy.test->Step();
-        auto t1 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) none.test->Step();
-        auto t2 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) busyGroup.Run();
-        auto t3 = Clock::now();
-        for (int i = 0; i < Rounds; ++i) noneGroup.Run();
-        auto t4 = Clock::now();
-        busyNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        noneNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        busyGroupNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-        noneGroupNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
-    }
-    const double n = static_cast<double>(state.iterations()) * Rounds;
+    const BenchKit::PairedFrameTimes t = BenchKit::TimePairedFrames(
+        state, *busy.test, *busy.StartUp()->UpdateSystems(), *none.test, *none.StartUp()->UpdateSystems());
     state.counters["approaching"] = busy.InState(ZombieState::Approach);
     state.counters["climbing"] = busy.InState(ZombieState::Climb);
     state.counters["chasing"] = busy.InState(ZombieState::Chase);
-    state.counters["frame_us"] = busyNs / n / 1000.0;
-    state.counters["empty_frame_us"] = noneNs / n / 1000.0;
-    state.counters["per_zombie_frame_us"] = (busyNs - noneNs) / n / 1000.0 / Zombies;
-    state.counters["per_zombie_update_group_us"] = (busyGroupNs - noneGroupNs) / n / 1000.0 / Zombies;
-    state.counters["frame_ratio_vs_no_zombies"] = noneNs > 0 ? busyNs / noneNs : 0.0;
-    state.counters["update_group_ratio_vs_no_zombies"] = noneGroupNs > 0 ? busyGroupNs / noneGroupNs : 0.0;
+    state.counters["frame_us"] = t.FrameNs / 1000.0;
+    state.counters["empty_frame_us"] = t.ReferenceFrameNs / 1000.0;
+    state.counters["per_zombie_frame_us"] = (t.FrameNs - t.ReferenceFrameNs) / 1000.0 / Zombies;
+    state.counters["per_zombie_update_group_us"] = (t.GroupNs - t.ReferenceGroupNs) / 1000.0 / Zombies;
+    state.counters["frame_ratio_vs_no_zombies"] = t.ReferenceFrameNs > 0 ? t.FrameNs / t.ReferenceFrameNs : 0.0;
+    state.counters["update_group_ratio_vs_no_zombies"] =
+        t.ReferenceGroupNs > 0 ? t.GroupNs / t.ReferenceGroupNs : 0.0;
 }
 BENCHMARK(BM_CombatFrameWith200Zombies)->Unit(benchmark::kMillisecond)->Iterations(5);
 
