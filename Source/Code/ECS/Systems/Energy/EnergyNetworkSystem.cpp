@@ -73,57 +73,78 @@ EnergyNetworkSystem::NeighbourList EnergyNetworkSystem::Neighbours(int i) const 
 
 void EnergyNetworkSystem::RebuildNetworks() {
     const int cellCount = std::max(_grid.Width * _grid.Height, 0);
-    _occupantByIndex.assign(static_cast<std::size_t>(cellCount), -1);
+    _occupantByIndex.resize(static_cast<std::size_t>(cellCount));
+    _cellFlags.assign(static_cast<std::size_t>(cellCount), 0);
     _memberOrder.clear();
 
-    // Members, in the order level set-up created the cells.
+    // Members, in the order level set-up created the cells. What each member is
+    // gets noted here, so the walks below read no component.
     for (int cellEntity : *_cellFilter) {
         const CellComponent& cell = _cellPool->Get(cellEntity);
         const int index = cell.GridIndex;
-        if (index < 0 || index >= cellCount || _occupantByIndex[static_cast<std::size_t>(index)] != -1) continue;
+        if (index < 0 || index >= cellCount || (_cellFlags[static_cast<std::size_t>(index)] & Member)) continue;
         const int occ = cell.OccupantEntity;
         if (occ < 0) continue;
-        const bool member = _nodePool->Has(occ) || _prodPool->Has(occ) || _consPool->Has(occ) ||
-                            (_placeablePool->Has(occ) && _placeablePool->Get(occ).ObjectType == PlaceableObjectType::Wire);
-        if (!member) continue;
+        const PlaceableObjectComponent* placeable = _placeablePool->Has(occ) ? &_placeablePool->Get(occ) : nullptr;
+        unsigned char flags = 0;
+        if (_nodePool->Has(occ)) flags |= Node;
+        if (_prodPool->Has(occ)) flags |= Producer;
+        if (_consPool->Has(occ)) flags |= Consumer;
+        if (!flags && !(placeable && placeable->ObjectType == PlaceableObjectType::Wire)) continue;
+        if (_trPool->Has(occ)) flags |= Transformer;
+        if (placeable && placeable->ObjectType == PlaceableObjectType::Generator) flags |= Generator;
         _occupantByIndex[static_cast<std::size_t>(index)] = occ;
+        _cellFlags[static_cast<std::size_t>(index)] = static_cast<unsigned char>(flags | Member);
         _memberOrder.push_back(index);
     }
 
-    _visited.assign(static_cast<std::size_t>(cellCount), 0);
+    // The walks keep what they use in locals: the flag stores below may alias
+    // anything the compiler cannot see is local.
+    const int width = _grid.Width;
+    const int height = _grid.Height;
+    const int* occupants = _occupantByIndex.data();
+    unsigned char* flags = _cellFlags.data();
+    _queue.resize(static_cast<std::size_t>(cellCount));
+    Queued* queue = _queue.data();
     for (int start : _memberOrder) {
-        if (_visited[static_cast<std::size_t>(start)]) continue;
+        if (flags[start] & Visited) continue;
         _nodes.clear();
         _producers.clear();
         _consumers.clear();
         _transformers.clear();
-        _hasGenerator = false;
+        bool hasGenerator = false;
 
-        _queue.clear();
-        _queue.push_back(start);
-        _visited[static_cast<std::size_t>(start)] = 1;
-        for (std::size_t head = 0; head < _queue.size(); ++head) {
-            const int index = _queue[head];
-            const int occ = _occupantByIndex[static_cast<std::size_t>(index)];
-            if (_nodePool->Has(occ)) _nodes.push_back(occ);
-            if (_prodPool->Has(occ)) _producers.push_back(occ);
-            if (_consPool->Has(occ)) _consumers.push_back(occ);
-            if (_trPool->Has(occ)) _transformers.push_back(occ);
-            if (_placeablePool->Has(occ) && _placeablePool->Get(occ).ObjectType == PlaceableObjectType::Generator)
-                _hasGenerator = true;
-            for (int n : Neighbours(index)) {
-                if (_visited[static_cast<std::size_t>(n)] || _occupantByIndex[static_cast<std::size_t>(n)] == -1) continue;
-                _visited[static_cast<std::size_t>(n)] = 1;
-                _queue.push_back(n);
-            }
+        // Each cell is queued once at most, so the queue has room for the walk.
+        int tail = 0;
+        auto take = [&](int index, int x, int y) {
+            flags[index] |= Visited;
+            queue[tail++] = Queued{index, x, y};
+        };
+        take(start, start % width, start / width);
+        for (int head = 0; head < tail; ++head) {
+            const auto [index, x, y] = queue[head];
+            const int occ = occupants[index];
+            const unsigned char what = flags[index];
+            if (what & Node) _nodes.push_back(occ);
+            if (what & Producer) _producers.push_back(occ);
+            if (what & Consumer) _consumers.push_back(occ);
+            if (what & Transformer) _transformers.push_back(occ);
+            if (what & Generator) hasGenerator = true;
+            // As Neighbours(index) lists them: left, right, down, up.
+            auto reach = [&](int n, int nx, int ny) {
+                if ((flags[n] & (Member | Visited)) == Member) take(n, nx, ny);
+            };
+            if (x > 0) reach(index - 1, x - 1, y);
+            if (x < width - 1) reach(index + 1, x + 1, y);
+            if (y > 0) reach(index - width, x, y - 1);
+            if (y < height - 1) reach(index + width, x, y + 1);
         }
+        _hasGenerator = hasGenerator;
         ApplyNetwork(start);
     }
 }
 
 void EnergyNetworkSystem::ApplyNetwork(int id) {
-    for (int e : _nodes) _nodePool->Get(e).NetworkId = id;
-
     float production = 0.0f;
     if (_hasGenerator) {
         float rates = 0.0f;
@@ -137,14 +158,17 @@ void EnergyNetworkSystem::ApplyNetwork(int id) {
     for (int e : _consumers) {
         const float need = std::max(_consPool->Get(e).NeedPerSec, 0.0f);
         EnergyAvailableComponent& available = _availPool->Has(e) ? _availPool->Get(e) : _availPool->Add(e);
-        if (need > 0.0001f) available.Factor = std::clamp(production / need, 0.0f, 1.0f);
-        else available.Factor = production > 0.0f ? 1.0f : 0.0f;
+        if (need > 0.0001f)
+            available.Factor = std::clamp(production / need, 0.0f, 1.0f);
+        else
+            available.Factor = production > 0.0f ? 1.0f : 0.0f;
         available.ProvidedPerSec = need > 0.0f ? std::min(need, production) : 0.0f;
     }
 
     // std::nearbyint rounds halves to even in the default rounding mode.
     const float quantised = std::nearbyint(production / ProdQuantStep) * ProdQuantStep;
     for (int e : _nodes) {
+        _nodePool->Get(e).NetworkId = id;
         if (!_reservoirPool->Has(e)) {
             EnergyReservoirComponent& reservoir = _reservoirPool->Add(e);
             reservoir.ProdPerSec = quantised;

@@ -68,11 +68,27 @@ private:
     Engine::Ecs::Pool<EnergyTopologyDirtyTag>* _dirtyPool = nullptr;
     Engine::Ecs::Pool<EnergyReservoirComponent>* _reservoirPool = nullptr;
 
+    // What a member cell's occupant is, noted once per rebuild.
+    enum CellFlag : unsigned char {
+        Member = 1,
+        Visited = 2,
+        Node = 4,
+        Producer = 8,
+        Consumer = 16,
+        Transformer = 32,
+        Generator = 64,
+    };
+
     // Work lists of a rebuild, kept so that a rebuild allocates only when the board grows.
-    std::vector<int> _occupantByIndex;  // the member cell's occupant, -1 for other cells
-    std::vector<int> _memberOrder;      // member cell indices, first met first
-    std::vector<char> _visited;
-    std::vector<int> _queue;
+    std::vector<int> _occupantByIndex;      // the member cell's occupant; read only where Member is set
+    std::vector<unsigned char> _cellFlags;  // CellFlag bits by cell index
+    std::vector<int> _memberOrder;          // member cell indices, first met first
+    struct Queued {
+        int Index;
+        int X;
+        int Y;
+    };
+    std::vector<Queued> _queue;
     std::vector<int> _nodes, _producers, _consumers, _transformers;
     bool _hasGenerator = false;
 };
