@@ -172,6 +172,10 @@ void SceneManager::Drop(Preparation& p) {
     p.Handle->Finish(false);
 }
 
+void SceneManager::Failed(int buildIndex) {
+    if (_loadFailed) _loadFailed(buildIndex);
+}
+
 void SceneManager::Replace(std::unique_ptr<Preparation> next) {
     if (_pending) {
         auto old = std::move(_pending);
@@ -183,11 +187,15 @@ void SceneManager::Replace(std::unique_ptr<Preparation> next) {
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    if (!CheckIndex(buildIndex)) return false;
+    if (!CheckIndex(buildIndex)) {
+        Failed(buildIndex);
+        return false;
+    }
     auto p = Begin(buildIndex);
     while (p->Next != Preparation::Step::Ready)
         if (!Advance(*p)) {
             Drop(*p);
+            Failed(buildIndex);
             return false;
         }
     Replace(std::move(p));
@@ -198,6 +206,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     if (!CheckIndex(buildIndex)) {
         auto failed = std::make_shared<AsyncLoad>(buildIndex);
         failed->Finish(false);
+        Failed(buildIndex);
         return failed;
     }
     auto p = Begin(buildIndex);
@@ -213,6 +222,7 @@ void SceneManager::OnEndOfFrame() {
         if (!Advance(*_pending)) {
             auto failed = std::move(_pending);
             Drop(*failed);
+            Failed(failed->Handle->BuildIndex());
             return;
         }
     }

@@ -59,6 +59,9 @@ public:
     // Runs on a loaded scene after its objects are built and before it goes live
     // (dependency injection fills its objects here).
     void SetBeforeActivate(std::function<void(Scene&)> hook) { _beforeActivate = std::move(hook); }
+    // Runs when a load fails (a bad index or a scene file that cannot be built),
+    // after the reason is logged; not when a newer load replaces a pending one.
+    void SetLoadFailed(std::function<void(int buildIndex)> hook) { _loadFailed = std::move(hook); }
 
 private:
     struct Preparation;
@@ -68,6 +71,7 @@ private:
     bool Advance(Preparation& p);  // one preparation step; false on failure
     void Replace(std::unique_ptr<Preparation> next);
     void Drop(Preparation& p);  // abandons a preparation, unloading its scene
+    void Failed(int buildIndex);
     void OnEndOfFrame();
     void Activate(Preparation& p);
 
@@ -78,6 +82,7 @@ private:
     std::vector<std::string> _buildList;
     std::unique_ptr<Preparation> _pending;
     std::function<void(Scene&)> _beforeActivate;
+    std::function<void(int)> _loadFailed;
     EventHandle _hook;
     SceneManager* _previous = nullptr;
     static SceneManager* s_current;

@@ -106,10 +106,23 @@ public:
         state.Outer = _raise;
         _raise = &state;
         const std::size_t count = _entries.size();
-        for (std::size_t i = 0; i < count && !state.Gone; ++i) {
-            Entry& e = *_entries[i];
-            if (!e.Removed) e.Fn(args...);
+        try {
+            for (std::size_t i = 0; i < count && !state.Gone; ++i) {
+                Entry& e = *_entries[i];
+                if (!e.Removed) e.Fn(args...);
+            }
+        } catch (...) {
+            // A handler's exception ends the raise as a return would: no raise record is left behind.
+            EndRaise(state);
+            throw;
         }
+        EndRaise(state);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+private:
+    struct Raise;
+    void EndRaise(Raise& state) const {
         if (state.Gone) return;  // the event was destroyed or moved from by a handler
         _raise = state.Outer;
         if (_raise) {
@@ -118,9 +131,7 @@ public:
             std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->Removed; });
         }
     }
-    void operator()(Args... args) const { Invoke(args...); }
 
-private:
     struct Entry {
         std::uint64_t Id = 0;
         bool Removed = false;

@@ -9,6 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Di/DiError.h"
+#include "Engine/Di/IInstaller.h"
 #include "Engine/Di/ProjectContext.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Input/InputScript.h"
@@ -89,11 +90,19 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     // Scene objects are injected from the scene's scope before their create and enable steps.
     _scenes->SetBeforeActivate([this](Scene& scene) {
         if (!_project->IsBuilt()) return;
-        try {
-            _project->InjectScene(scene);
-        } catch (const DiError&) {
-            // Already logged with the type that could not be resolved; the scene goes on uninjected.
-        }
+        // A binding the scene cannot resolve (already logged with its type) leaves its
+        // objects unfilled: the DiError escapes the frame and stops the game before
+        // the scene goes live.
+        _project->InjectScene(scene);
+    });
+    // A scene of the build list that cannot be built leaves nothing to play (the loading
+    // scene would uncover an empty screen, a restart would stay covered): stop.
+    _scenes->SetLoadFailed([this](int buildIndex) {
+        const std::string file = _scenes->ScenePath(buildIndex);
+        _stopped = true;
+        _stopReason = "a scene could not be loaded";
+        Log::Error("[GameHost] " + (file.empty() ? "Build index " + std::to_string(buildIndex) : "Assets/" + file) +
+                   " could not be loaded: the game cannot go on and stops.");
     });
 }
 
@@ -125,27 +134,45 @@ Input& GameHost::GetInput() { return Input::Instance(); }
 bool GameHost::Boot(int firstScene) {
     if (_options.ProjectContextTemplate.empty()) {
         _project->Build({});
-    } else {
-        auto path = _assets->ResolvePath("Templates/" + _options.ProjectContextTemplate + ".json");
-        if (!path) Log::Error(path.Error);  // there, but refused: not the same as no template
-        const SceneObject* tmpl =
-            path && std::filesystem::exists(path.Full) ? _templates->Get(_options.ProjectContextTemplate) : nullptr;
-        if (tmpl) {
-            try {
-                _project->BuildFromTemplate(*tmpl);
-            } catch (const DiError&) {
-                Log::Error("[GameHost] The application scope could not be built.");
-            }
-        } else {
-            // Without a project template the game runs with an empty application scope.
-            _project->Build({});
-        }
+    } else if (!BuildApplicationScope()) {
+        // A named application template that is missing, refused or empty would leave
+        // every scene without its services: stop before the first scene instead.
+        _stopped = true;
+        _stopReason = "no application scope";
+        Log::Error("[GameHost] The game cannot go on without it and stops.");
+        return false;
     }
     if (_scenes->SceneCount() == 0) {
         Log::Info("[GameHost] The build list is empty.");
         return true;
     }
     return _scenes->LoadScene(firstScene);
+}
+
+bool GameHost::BuildApplicationScope() {
+    const std::string relative = "Templates/" + _options.ProjectContextTemplate + ".json";
+    auto path = _assets->ResolvePath(relative);
+    if (!path) {
+        Log::Error(path.Error);
+        return false;
+    }
+    if (!std::filesystem::exists(path.Full)) {
+        Log::Error("[GameHost] " + relative + " is missing: the application scope has no installers.");
+        return false;
+    }
+    const SceneObject* tmpl = _templates->Get(_options.ProjectContextTemplate);
+    if (!tmpl) return false;  // the template library has logged why
+    if (tmpl->GetComponentsInChildren<IInstaller>(true).empty()) {
+        Log::Error("[GameHost] " + relative + " holds no installer: the application scope would be empty.");
+        return false;
+    }
+    try {
+        _project->BuildFromTemplate(*tmpl);
+    } catch (const DiError&) {
+        Log::Error("[GameHost] The application scope could not be built.");
+        return false;
+    }
+    return true;
 }
 
 void GameHost::SetScript(std::unique_ptr<InputScript> script) { _script = std::move(script); }

@@ -34,7 +34,7 @@ struct HostOptions {
     std::filesystem::path DataDir;    // empty: the user's data folder; the profile and analytics live here
     std::string AppName = "roof-defence";
     std::optional<std::uint64_t> Seed;  // the game never seeds; tests and reproducible runs may
-    // Template whose installers make the application scope; built at Boot when it exists.
+    // Template whose installers make the application scope, built at Boot; empty: no application scope.
     std::string ProjectContextTemplate = "ProjectContext";
     bool RecordAnalytics = false;  // keep analytics calls in memory instead of a file (tests)
     bool RecordUrls = false;       // record opened links instead of launching a browser (tests)
@@ -52,7 +52,8 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Builds the application scope and loads the build list's first scene.
-    // Returns false when no scene could be loaded.
+    // Returns false, stopped, when no scene could be loaded or the named
+    // application template is missing, refused, holds no installer or fails to build.
     bool Boot(int firstScene = 0);
 
     // One frame: scripted input for this frame, then the runtime's frame. A
@@ -90,6 +91,8 @@ public:
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
 private:
+    bool BuildApplicationScope();
+
     HostOptions _options;
     std::filesystem::path _dataDir;
     std::unique_ptr<IAudioBackend> _audio;
