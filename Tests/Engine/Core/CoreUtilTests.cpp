@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Format.h"
@@ -73,6 +74,27 @@ TEST(Event, HandlersMayChangeTheListOrEndTheEventDuringARaise) {
     owned->Add([&] { after = "must not run"; });
     owned->Invoke();
     EXPECT_EQ(after, "captured text that outlives its event");
+}
+
+// A handler's exception leaves the event as a finished raise would: removals made
+// before it are carried out, and the event can be raised and destroyed afterwards
+// (a failure escaping a frame stops the game, which then tears everything down).
+TEST(Event, AHandlersExceptionEndsTheRaiseCleanly) {
+    auto e = std::make_unique<Event<>>();
+    std::vector<std::string> calls;
+    EventHandle removed;
+    removed = e->Add([&] {
+        calls.push_back("removed");
+        e->Remove(removed);
+    });
+    e->Add([&] { throw std::runtime_error("fails"); });
+    e->Add([&] { calls.push_back("after"); });
+    EXPECT_THROW(e->Invoke(), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"removed"}));
+    EXPECT_EQ(e->Count(), 2u);
+    EXPECT_THROW(e->Invoke(), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"removed"})) << "the removed handler is gone";
+    e.reset();  // no raise record of the failed raises is left to mark
 }
 
 struct FormatCase {
