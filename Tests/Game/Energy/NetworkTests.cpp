@@ -244,6 +244,43 @@ TEST(EnergyNetwork, ReservoirsFollowProductionInStepsAndIgnoreSmallChanges) {
     EXPECT_FLOAT_EQ(board.Get<EnergyReservoirComponent>(wire).ProdPerSec, 1.04f);
 }
 
+// Two cells that claim one grid index: the first in creation order whose
+// occupant is a member stands for it.
+TEST(EnergyNetwork, OfCellsSharingAnIndexTheFirstWithAMemberCounts) {
+    for (bool firstIsMember : {false, true}) {
+        SCOPED_TRACE(firstIsMember ? "a wire on the first cell" : "no member on the first cell");
+        EnergyBoard board;
+        board.Board(5);
+        board.Put(0, 2, Generator(2));
+        int first = -1;
+        if (firstIsMember) {
+            first = board.Put(1, 2, Wire());
+        } else {
+            first = board.world->NewEntity();
+            board.world->GetPool<PlaceableObjectComponent>().Add(first).ObjectType = Type::Turret1;
+            board.Cell(1, 2).OccupantEntity = first;
+        }
+        const int turret = board.world->NewEntity();
+        board.world->GetPool<EnergyConsumerComponent>().Add(turret).NeedPerSec = 1.0f;
+        CellComponent& later = board.world->GetPool<CellComponent>().Add(board.world->NewEntity());
+        later.GridIndex = board.Index(1, 2);
+        later.Position = GridCell{1, 2};
+        later.OccupantEntity = turret;
+        board.Start<EnergyNetworkSystem>();
+        board.MarkPlaced();
+        board.Frame();
+
+        if (firstIsMember) {
+            EXPECT_FALSE(board.Has<EnergyAvailableComponent>(turret));
+            EXPECT_EQ(board.Get<EnergyNodeComponent>(first).NetworkId, board.Index(0, 2));
+        } else {
+            ASSERT_TRUE(board.Has<EnergyAvailableComponent>(turret));
+            EXPECT_FLOAT_EQ(board.Get<EnergyAvailableComponent>(turret).Factor, 1.0f);
+            EXPECT_FALSE(board.Has<EnergyAvailableComponent>(first));
+        }
+    }
+}
+
 TEST(EnergyNetwork, NeighboursStayInsideTheBoardInTheirFixedOrder) {
     EnergyBoard board;
     board.Board(3);

@@ -77,33 +77,14 @@ void EnergyNetworkSystem::RebuildNetworks() {
     _cellFlags.assign(static_cast<std::size_t>(cellCount), 0);
     _memberOrder.clear();
 
-    // Members, in the order level set-up created the cells. What each member is
-    // gets noted here, so the walks below read no component.
-    for (int cellEntity : *_cellFilter) {
-        const CellComponent& cell = _cellPool->Get(cellEntity);
-        const int index = cell.GridIndex;
-        if (index < 0 || index >= cellCount || (_cellFlags[static_cast<std::size_t>(index)] & Member)) continue;
-        const int occ = cell.OccupantEntity;
-        if (occ < 0) continue;
-        const PlaceableObjectComponent* placeable = _placeablePool->Has(occ) ? &_placeablePool->Get(occ) : nullptr;
-        unsigned char flags = 0;
-        if (_nodePool->Has(occ)) flags |= Node;
-        if (_prodPool->Has(occ)) flags |= Producer;
-        if (_consPool->Has(occ)) flags |= Consumer;
-        if (!flags && !(placeable && placeable->ObjectType == PlaceableObjectType::Wire)) continue;
-        if (_trPool->Has(occ)) flags |= Transformer;
-        if (placeable && placeable->ObjectType == PlaceableObjectType::Generator) flags |= Generator;
-        _occupantByIndex[static_cast<std::size_t>(index)] = occ;
-        _cellFlags[static_cast<std::size_t>(index)] = static_cast<unsigned char>(flags | Member);
-        _memberOrder.push_back(index);
-    }
+    NoteMembers(cellCount);
 
     // The walks keep what they use in locals: the flag stores below may alias
     // anything the compiler cannot see is local.
     const int width = _grid.Width;
     const int height = _grid.Height;
     const int* occupants = _occupantByIndex.data();
-    unsigned char* flags = _cellFlags.data();
+    CellBits* flags = _cellFlags.data();
     _queue.resize(static_cast<std::size_t>(cellCount));
     Queued* queue = _queue.data();
     for (int start : _memberOrder) {
@@ -120,11 +101,12 @@ void EnergyNetworkSystem::RebuildNetworks() {
             flags[index] |= Visited;
             queue[tail++] = Queued{index, x, y};
         };
-        take(start, start % width, start / width);
+        // A board of no width has no neighbours, as Neighbours() has none for it.
+        take(start, width > 0 ? start % width : 0, width > 0 ? start / width : 0);
         for (int head = 0; head < tail; ++head) {
             const auto [index, x, y] = queue[head];
             const int occ = occupants[index];
-            const unsigned char what = flags[index];
+            const CellBits what = flags[index];
             if (what & Node) _nodes.push_back(occ);
             if (what & Producer) _producers.push_back(occ);
             if (what & Consumer) _consumers.push_back(occ);
@@ -134,6 +116,7 @@ void EnergyNetworkSystem::RebuildNetworks() {
             auto reach = [&](int n, int nx, int ny) {
                 if ((flags[n] & (Member | Visited)) == Member) take(n, nx, ny);
             };
+            if (width <= 0) continue;
             if (x > 0) reach(index - 1, x - 1, y);
             if (x < width - 1) reach(index + 1, x + 1, y);
             if (y > 0) reach(index - width, x, y - 1);
@@ -142,6 +125,62 @@ void EnergyNetworkSystem::RebuildNetworks() {
         _hasGenerator = hasGenerator;
         ApplyNetwork(start);
     }
+}
+
+EnergyNetworkSystem::CellBits EnergyNetworkSystem::MemberFlags(int occ) const {
+    const PlaceableObjectComponent* placeable = _placeablePool->Has(occ) ? &_placeablePool->Get(occ) : nullptr;
+    unsigned flags = 0;
+    if (_nodePool->Has(occ)) flags |= Node;
+    if (_prodPool->Has(occ)) flags |= Producer;
+    if (_consPool->Has(occ)) flags |= Consumer;
+    if (!flags && !(placeable && placeable->ObjectType == PlaceableObjectType::Wire)) return 0;
+    if (_trPool->Has(occ)) flags |= Transformer;
+    if (placeable && placeable->ObjectType == PlaceableObjectType::Generator) flags |= Generator;
+    return static_cast<CellBits>(flags | Member);
+}
+
+void EnergyNetworkSystem::NoteMembers(int cellCount) {
+    // The occupied cells in the order level set-up created them; their occupants
+    // are then looked at by cell index, so that the cell components and the
+    // items' components are each read in one sweep.
+    CellBits* flags = _cellFlags.data();
+    int* occupants = _occupantByIndex.data();
+    bool sharedIndex = false;
+    for (int cellEntity : *_cellFilter) {
+        const CellComponent& cell = _cellPool->Get(cellEntity);
+        const int index = cell.GridIndex;
+        const int occ = cell.OccupantEntity;
+        if (index < 0 || index >= cellCount || occ < 0) continue;
+        if (flags[index] & Occupied) {
+            sharedIndex = true;
+            break;
+        }
+        flags[index] = Occupied;
+        occupants[index] = occ;
+        _memberOrder.push_back(index);
+    }
+
+    if (sharedIndex) {
+        // Cells that claim one index: the first whose occupant is a member takes it.
+        std::fill(_cellFlags.begin(), _cellFlags.end(), 0);
+        _memberOrder.clear();
+        for (int cellEntity : *_cellFilter) {
+            const CellComponent& cell = _cellPool->Get(cellEntity);
+            const int index = cell.GridIndex;
+            const int occ = cell.OccupantEntity;
+            if (index < 0 || index >= cellCount || occ < 0 || (flags[index] & Member)) continue;
+            const CellBits what = MemberFlags(occ);
+            if (!what) continue;
+            flags[index] = what;
+            occupants[index] = occ;
+            _memberOrder.push_back(index);
+        }
+        return;
+    }
+
+    for (int i = 0; i < cellCount; ++i)
+        if (flags[i] & Occupied) flags[i] = MemberFlags(occupants[i]);
+    std::erase_if(_memberOrder, [flags](int index) { return !(flags[index] & Member); });
 }
 
 void EnergyNetworkSystem::ApplyNetwork(int id) {

@@ -69,7 +69,8 @@ private:
     Engine::Ecs::Pool<EnergyReservoirComponent>* _reservoirPool = nullptr;
 
     // What a member cell's occupant is, noted once per rebuild.
-    enum CellFlag : unsigned char {
+    using CellBits = unsigned char;
+    enum CellFlag : CellBits {
         Member = 1,
         Visited = 2,
         Node = 4,
@@ -77,12 +78,18 @@ private:
         Consumer = 16,
         Transformer = 32,
         Generator = 64,
+        Occupied = 128,  // while the members are noted
     };
 
+    // The cells' members in creation order, with what each one is.
+    void NoteMembers(int cellCount);
+    // The CellFlag bits of a cell's occupant, 0 when it is no member.
+    CellBits MemberFlags(int occupant) const;
+
     // Work lists of a rebuild, kept so that a rebuild allocates only when the board grows.
-    std::vector<int> _occupantByIndex;      // the member cell's occupant; read only where Member is set
-    std::vector<unsigned char> _cellFlags;  // CellFlag bits by cell index
-    std::vector<int> _memberOrder;          // member cell indices, first met first
+    std::vector<int> _occupantByIndex;  // the member cell's occupant; read only where Member is set
+    std::vector<CellBits> _cellFlags;   // CellFlag bits by cell index
+    std::vector<int> _memberOrder;      // member cell indices, first met first
     struct Queued {
         int Index;
         int X;
