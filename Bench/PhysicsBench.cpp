@@ -5,8 +5,8 @@
 // static colliders free and moving bodies paying for themselves, the stage's
 // cost per body stays roughly the same from 50 to 400 bodies.
 //
-// Also the game's first board (the build list's first scene, as a player starts
-// it), one whole headless frame against an empty engine frame.
+// Also the game's first board (the first location's scene, as a fresh profile
+// plays it), one whole headless frame against an empty engine frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
