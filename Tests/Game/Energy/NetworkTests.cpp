@@ -169,6 +169,40 @@ TEST(NetworkBuild, RecordsEachClustersSumAndMultiplierAndAddsMissingNodes) {
     EXPECT_EQ(board.Get<EnergyNodeComponent>(bare).NetworkId, 2);
 }
 
+// The runtime holds the records of the last rebuild only, however the number of
+// clusters changes from one rebuild to the next.
+TEST(NetworkBuild, EachRebuildReplacesTheRecords) {
+    EnergyBoard board;
+    board.Board(5);
+    board.Put(0, 0, Generator(2));
+    board.Put(2, 0, Solar(1));
+    board.Put(4, 0, Solar(4));
+    board.Start<NetworkBuildSystem>();
+    auto sums = [&board] {
+        std::vector<std::pair<int, float>> seen;
+        for (const auto& [id, record] : board.session.EnergyRuntime.Networks)
+            seen.emplace_back(id, record.ProductionSum);
+        return seen;
+    };
+    using Sums = std::vector<std::pair<int, float>>;
+
+    board.MarkPlaced();
+    board.Frame();
+    EXPECT_EQ(sums(), (Sums{{1, 2.0f}, {2, 1.0f}, {3, 4.0f}}));
+
+    board.Put(1, 0, Wire());  // joins the generator and the first panel
+    board.MarkPlaced();
+    board.Frame();
+    EXPECT_EQ(sums(), (Sums{{1, 3.0f}, {2, 4.0f}}));
+    EXPECT_EQ(board.session.EnergyRuntime.NextNetworkId, 3);
+
+    board.Sell(1, 0);
+    board.Put(0, 4, Solar(8));
+    board.Frame();
+    EXPECT_EQ(sums(), (Sums{{1, 2.0f}, {2, 1.0f}, {3, 4.0f}, {4, 8.0f}}));
+    EXPECT_EQ(board.session.EnergyRuntime.NextNetworkId, 5);
+}
+
 TEST(EnergyNetwork, ActsOnlyInFramesOfAChangeAndClearsItsSignals) {
     EnergyBoard board;
     board.Board(5);
