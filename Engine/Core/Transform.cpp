@@ -80,12 +80,16 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-    _localRotation = glm::normalize(q);
-    MarkWorldChanged();
+    // Normalising again is not always exact: what it reads back sets nothing.
+    if (SameBits(q, _localRotation)) return;
+    SetLocalRotationValue(glm::normalize(q));
 }
 Vec3 Transform::LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& deg) {
-    _localRotation = Math::Euler(deg);
+void Transform::SetLocalEulerAngles(const Vec3& deg) { SetLocalRotationValue(Math::Euler(deg)); }
+
+void Transform::SetLocalRotationValue(const Quat& q) {
+    if (SameBits(q, _localRotation)) return;
+    _localRotation = q;
     MarkWorldChanged();
 }
 
@@ -114,9 +118,7 @@ Vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    if (auto* p = Parent()) _localPosition = p->InverseTransformPoint(world);
-    else _localPosition = world;
-    MarkWorldChanged();
+    SetLocalPosition(Parent() ? Parent()->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
@@ -125,9 +127,8 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quat& world) {
-    if (auto* p = Parent()) _localRotation = glm::normalize(glm::inverse(p->Rotation()) * world);
-    else _localRotation = glm::normalize(world);
-    MarkWorldChanged();
+    if (auto* p = Parent()) SetLocalRotationValue(glm::normalize(glm::inverse(p->Rotation()) * world));
+    else SetLocalRotationValue(glm::normalize(world));
 }
 
 Vec3 Transform::EulerAngles() const { return Math::ToEuler(Rotation()); }

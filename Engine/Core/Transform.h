@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/MathUtil.h"
@@ -39,12 +40,16 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
+    // Setting the values a transform already has changes nothing: no version,
+    // no watcher, no stale subtree (cameras and rigs are posed every frame).
     void SetLocalPosition(const Vec3& p) {
+        if (SameBits(p, _localPosition)) return;
         _localPosition = p;
         MarkWorldChanged();
     }
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s) {
+        if (SameBits(s, _localScale)) return;
         _localScale = s;
         MarkWorldChanged();
     }
@@ -104,6 +109,13 @@ public:
     ~Transform() override;
 
 private:
+    // Bit for bit, so that -0 replacing 0 still counts as a change.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    // Sets an already normalised local rotation.
+    void SetLocalRotationValue(const Quat& q);
     void MarkWorldChanged() {
         if (!_worldDirty) MarkSubtreeChanged(false);
     }

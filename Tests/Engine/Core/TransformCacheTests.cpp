@@ -95,6 +95,16 @@ TEST_F(TransformCache, VersionMovesWhenTheWorldPoseDoes) {
         {"an unrelated object", [&] { root->GetTransform().SetPosition({0, 0, 0}); }, false},
         {"a sibling order change", [&] { other->GetTransform().SetAsFirstSibling(); }, false},
         {"the new parent moves", [&] { other->GetTransform().Translate({1, 0, 0}); }, true},
+        {"the values it already has",
+         [&] {
+             t.SetLocalPosition(t.LocalPosition());
+             t.SetLocalRotation(t.LocalRotation());
+             t.SetLocalScale(t.LocalScale());
+             other->GetTransform().SetPosition(other->GetTransform().Position());
+             other->GetTransform().SetRotation(other->GetTransform().Rotation());
+         },
+         false},
+        {"a negative zero for a zero", [&] { t.SetLocalPosition({-0.0f, 0, 2}); }, true},
     };
     for (auto& c : cases) {
         auto before = t.WorldVersion();
@@ -125,6 +135,10 @@ TEST_F(TransformCache, WatchersHearOncePerStalePoseAndEveryHierarchyChange) {
     EXPECT_EQ(watcher.poses, 2) << "read, then moved again";
     other->GetTransform().SetPosition({9, 9, 9});
     EXPECT_EQ(watcher.poses, 2) << "another tree";
+    (void)t.Position();
+    middle->GetTransform().SetLocalPosition({1, 0, 0});
+    middle->GetTransform().SetLocalRotation(middle->GetTransform().LocalRotation());
+    EXPECT_EQ(watcher.poses, 2) << "set to what it was: nothing moved";
 
     middle->SetParent(other);
     EXPECT_EQ(watcher.hierarchies, 1) << "an ancestor's reparent reaches the leaf even while stale";
