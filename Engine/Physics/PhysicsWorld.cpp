@@ -86,6 +86,7 @@ struct PhysicsWorld::Backend {
     std::vector<PhysicsEntry*> Moved;    // synced since the last stage
     std::vector<PhysicsEntry*> Candidates;
     std::vector<std::pair<float, Collider*>> Found;  // an overlap's colliders with their distances
+    std::vector<std::pair<float, PhysicsEntry*>> Ordered;  // a nearest-only cast's candidates by box entry
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Entered;  // (moving side, other side)
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> EnteredEntries;
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> Ended;  // pairs that separated in this stage
@@ -126,6 +127,19 @@ struct CollectBox final : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+// A distance along the ray (unit direction) no point of the box comes before:
+// on each axis the ray cannot reach the box's slab sooner.
+float EntryBound(const Vec3& origin, const Vec3& direction, const Vec3& lo, const Vec3& hi) {
+    float bound = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (direction[i] == 0.0f) continue;
+        const float a = (lo[i] - origin[i]) / direction[i];
+        const float b = (hi[i] - origin[i]) / direction[i];
+        bound = std::max(bound, std::min(a, b));
+    }
+    return bound;
+}
 
 struct CollectRay final : btBroadphaseRayCallback {
     std::vector<PhysicsEntry*>* Out = nullptr;
@@ -350,10 +364,34 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
     _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(ray.Origin + direction * length), collect, ToBt(-grow),
                                  ToBt(grow));
 
+    // The nearest hit alone: candidates go by where the ray enters their padded
+    // box (a distance no hit on the shape can undercut), so the exact tests stop
+    // once a box starts beyond the best hit so far.
+    if (!all) {
+        auto& ordered = _backend->Ordered;
+        ordered.clear();
+        const Vec3 grow(radius + TreePadding);
+        for (PhysicsEntry* e : candidates) {
+            if (!Eligible(*e->Self, layerMask, includeTriggers)) continue;
+            ordered.emplace_back(EntryBound(ray.Origin, direction, e->Box.Min() - grow, e->Box.Max() + grow), e);
+        }
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return ByCreation(a.second->Self, b.second->Self);
+        });
+        candidates.clear();
+        for (const auto& o : ordered) candidates.push_back(o.second);
+    }
+
     bool found = false;
-    for (PhysicsEntry* e : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        PhysicsEntry* e = candidates[i];
         Collider* c = e->Self;
-        if (!Eligible(*c, layerMask, includeTriggers)) continue;
+        if (all) {
+            if (!Eligible(*c, layerMask, includeTriggers)) continue;
+        } else if (found && _backend->Ordered[i].first > nearest->Distance) {
+            break;
+        }
         ShapeMath::CastResult result;
         if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
         if (nearest && found) {

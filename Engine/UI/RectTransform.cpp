@@ -60,11 +60,19 @@ const RectTransform::Cache& RectTransform::Computed() const {
     c.ScreenWidth = Screen::Width();
     c.ScreenHeight = Screen::Height();
     SceneObject* owner = OwnerPtr();
-    SceneObject* parentObject = owner ? owner->Parent() : nullptr;
-    RectTransform* parent = RectOf(parentObject);
+    // What the hierarchy gives (the parent's rectangle, the canvases) stays while
+    // its structure does; only the values are read again.
+    if (_links.Structure != c.Structure || !owner) {
+        SceneObject* parentObject = owner ? owner->Parent() : nullptr;
+        _links.Parent = RectOf(parentObject);
+        _links.Above = _links.Parent ? nullptr : OutermostCanvas(parentObject);
+        _links.Own = owner ? owner->GetComponent<Canvas>() : nullptr;
+        _links.Structure = c.Structure;
+    }
+    RectTransform* parent = _links.Parent;
     // The parent's cache knows the canvas above, so no walk to the root.
-    Canvas* above = parent ? parent->Computed().Root : OutermostCanvas(parentObject);
-    Canvas* own = owner ? owner->GetComponent<Canvas>() : nullptr;
+    Canvas* above = parent ? parent->Computed().Root : _links.Above;
+    Canvas* own = _links.Own;
     c.Root = above ? above : own;
     c.RootCanvasObject = own && !above;
     if (c.RootCanvasObject) {

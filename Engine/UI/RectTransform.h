@@ -103,7 +103,14 @@ private:
     bool Fresh() const;
     const Cache& Computed() const;
 
+    struct Links {
+        RectTransform* Parent = nullptr;  // the parent's rectangle transform
+        Canvas* Above = nullptr;          // the outermost canvas above, when the parent has no rectangle
+        Canvas* Own = nullptr;            // a canvas on this object
+        std::uint64_t Structure = 0;
+    };
     mutable Cache _cache;
+    mutable Links _links;
     inline static std::uint64_t s_layoutVersion = 0;
     inline static std::uint64_t s_layoutInputsVersion = 0;
     std::uint64_t _valuesVersion = 0;

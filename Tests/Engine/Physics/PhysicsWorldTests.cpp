@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Engine/Content/AssetDatabase.h"
@@ -91,6 +92,20 @@ TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
     near->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.Collider, twinA) << "equal distance: the one created first";
+
+    // The ray enters the ball's bounding box (top at 7) before the block's (top
+    // at 6.5) but meets the ball's surface only at about 5.6.
+    auto* ball = Sphere("Ball", {1.9f, 5, 0}, 2.0f);
+    auto* block = Box("Block", {0, 6, 0});
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(hit.Collider, block);
+    EXPECT_FLOAT_EQ(hit.Distance, 3.5f);
+    block->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast(Down, hit));
+    EXPECT_EQ(hit.Collider, ball);
+    EXPECT_NEAR(hit.Distance, 10.0f - (5.0f + std::sqrt(4.0f - 1.9f * 1.9f)), 1e-4f);
+    ASSERT_TRUE(Physics::SphereCast(Down, 0.25f, hit));
+    EXPECT_EQ(hit.Collider, ball);
 }
 
 TEST_F(PhysicsQueries, OverlapSphereListsCollidersByDistanceToTheirSurface) {
