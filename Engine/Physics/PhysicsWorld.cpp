@@ -358,11 +358,21 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
 
     auto& candidates = _backend->Candidates;
     candidates.clear();
-    CollectRay collect(direction, length);
-    collect.Out = &candidates;
     Vec3 grow(radius);
-    _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(ray.Origin + direction * length), collect, ToBt(-grow),
-                                 ToBt(grow));
+    const Vec3 end = ray.Origin + direction * length;
+    const int axes = (direction.x != 0.0f) + (direction.y != 0.0f) + (direction.z != 0.0f);
+    if (axes == 1) {
+        // Along an axis (a probe straight down) the segment is its own box, and
+        // the tree's box walk finds the same candidates more cheaply than its ray walk.
+        CollectBox collect;
+        collect.Out = &candidates;
+        _backend->Broadphase.aabbTest(ToBt(glm::min(ray.Origin, end) - grow), ToBt(glm::max(ray.Origin, end) + grow),
+                                      collect);
+    } else {
+        CollectRay collect(direction, length);
+        collect.Out = &candidates;
+        _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(end), collect, ToBt(-grow), ToBt(grow));
+    }
 
     // The nearest hit alone: candidates go by where the ray enters their padded
     // box (a distance no hit on the shape can undercut), so the exact tests stop
