@@ -33,13 +33,22 @@ void Input::BeginFrame() {
                 _pointer.Held = false;
                 break;
             case InputEvent::Kind::KeyDown:
-                if (!_held.count(e.Key)) _pressed.insert(e.Key);
-                _held.insert(e.Key);
+                if (!_held.count(e.Key)) {
+                    _pressed.insert(e.Key);
+                    _held.insert(e.Key);
+                    _keysAndSticksVersion = ++s_lastVersion;
+                }
                 break;
             case InputEvent::Kind::KeyUp:
-                if (_held.erase(e.Key)) _released.insert(e.Key);
+                if (_held.erase(e.Key)) {
+                    _released.insert(e.Key);
+                    _keysAndSticksVersion = ++s_lastVersion;
+                }
                 break;
-            case InputEvent::Kind::Stick: _sticks[e.Key] = e.Position; break;
+            case InputEvent::Kind::Stick:
+                _sticks[e.Key] = e.Position;
+                _keysAndSticksVersion = ++s_lastVersion;
+                break;
         }
     }
     // Actions see the state this frame's events made; a handler may enable or disable actions.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ public:
     bool KeyReleasedThisFrame(const std::string& key) const { return _released.count(key) > 0; }
     // The stick's last value; (0, 0) for a stick never moved.
     Vec2 Stick(const std::string& control) const;
+    // Changes whenever a key or stick changes (and differs between any two input
+    // states ever made), so what is read from keys and sticks alone can be kept until it does.
+    std::uint64_t KeysAndSticksVersion() const { return _keysAndSticksVersion; }
 
     // Enabled input actions, evaluated at the end of each BeginFrame in the order they were enabled.
     void AddAction(InputAction* action);
@@ -64,6 +68,8 @@ private:
     PointerState _pointer;
     std::set<std::string> _held, _pressed, _released;
     std::map<std::string, Vec2> _sticks;
+    inline static std::uint64_t s_lastVersion = 0;
+    std::uint64_t _keysAndSticksVersion = ++s_lastVersion;
     std::vector<InputAction*> _actions;
     std::vector<InputAction*> _actionsScratch;  // the list as it was when this frame's evaluation began
 };

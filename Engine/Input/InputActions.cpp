@@ -130,6 +130,7 @@ void InputAction::AddBinding(InputBinding binding) {
     ready.Deadzones = StickDeadzones(binding.Processors);
     _bindings.push_back(std::move(binding));
     _ready.push_back(std::move(ready));
+    _evaluatedAt = 0;
 }
 
 void InputAction::Enable() {
@@ -194,7 +195,12 @@ Vec2 InputAction::Evaluate(const Input& input) const {
 }
 
 void InputAction::Update(const Input& input) {
-    const Vec2 now = Evaluate(input);
+    // Bindings read only keys and sticks: while neither changed the value is what it was.
+    if (_evaluatedAt != input.KeysAndSticksVersion()) {
+        _evaluated = Evaluate(input);
+        _evaluatedAt = input.KeysAndSticksVersion();
+    }
+    const Vec2 now = _evaluated;
     const bool first = _firstUpdate;
     _firstUpdate = false;
     // Without an initial state check a control held at enable counts only once it changes.

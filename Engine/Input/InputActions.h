@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -93,6 +94,9 @@ private:
     bool _initialStateCheck = false;
     std::vector<InputBinding> _bindings;
     std::vector<ReadyBinding> _ready;  // one per binding
+    // The last evaluation and the input state it was made from (0: none yet).
+    Vec2 _evaluated{0.0f};
+    std::uint64_t _evaluatedAt = 0;
     bool _enabled = false;
     bool _inProgress = false;
     bool _firstUpdate = false;

@@ -85,6 +85,24 @@ TEST_F(Actions, KeysStartChangeAndCancelTheMovementValue) {
     EXPECT_EQ(movement->ReadVec2(), Vec2(0, 0));
 }
 
+TEST_F(Actions, AResetLetsGoOfWhatWasHeldAndAnotherInputStateIsReadAfresh) {
+    input.KeyDown("W");
+    Frame();
+    ASSERT_EQ(movement->ReadVec2(), Vec2(0, 1));
+    // The keys are gone without a release event: the action must not keep its last reading.
+    input.Reset();
+    Frame();
+    EXPECT_EQ(rec.Calls.back(), "canceled");
+    EXPECT_EQ(movement->ReadVec2(), Vec2(0, 0));
+
+    // Evaluating against another input state reads that state, not the last one seen.
+    Input other;
+    other.KeyDown("D");
+    other.BeginFrame();
+    EXPECT_EQ(movement->Evaluate(other), Vec2(1, 0));
+    EXPECT_EQ(movement->Evaluate(input), Vec2(0, 0));
+}
+
 TEST_F(Actions, TheStickGoesThroughItsDeadZoneAndTheLargestControlWins) {
     const struct {
         Vec2 Stick;
