@@ -239,6 +239,11 @@ JsonFieldReader JsonFieldReader::ForValue(const nlohmann::json& value, std::stri
     return JsonFieldReader(value, std::move(path), context, true);
 }
 
+void JsonFieldReader::Required(const char* name) {
+    if (_single || !_node.is_object() || _node.contains(name)) return;
+    _context.Error(JsonParser::ShortPath(_path), std::string("missing member '") + name + "', which is required");
+}
+
 const nlohmann::json* JsonFieldReader::Find(const char* name, std::string& path) const {
     if (_single) {
         path = _path;

@@ -15,9 +15,10 @@ class AssetDatabase;
 // Fills serialized fields from JSON. Over an object it reads each field from
 // the member of the same name; over a single value (a list element) it reads
 // that value whatever the field is called. A missing member leaves the field as
-// it is; a member of the wrong shape is logged with the file and its JSON path
-// ("$.Waves[2].Delay") and leaves the field as it is too. A member no field
-// asked for is most often a misspelling: ReportUnknownMembers warns about it.
+// it is (a required one is logged as missing); a member of the wrong shape is
+// logged with the file and its JSON path ("$.Waves[2].Delay") and leaves the field
+// as it is too. A member no field asked for is most often a misspelling:
+// ReportUnknownMembers warns about it.
 class JsonFieldReader : public FieldVisitor {
 public:
     JsonFieldReader(const nlohmann::json& object, std::string path, JsonReadContext& context);
@@ -36,6 +37,7 @@ public:
     void Asset(const char* name, AssetRefBase& asset) override;
     void List(const char* name, ListAccess& list) override;
     void Struct(const char* name, StructAccess& record) override;
+    void Required(const char* name) override;
 
     // Warns once about each member of the object that no field has asked for and
     // that is not in `alsoKnown` (members read by someone else), suggesting the

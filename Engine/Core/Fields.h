@@ -135,6 +135,9 @@ public:
     virtual void Asset(const char* name, AssetRefBase& asset) = 0;
     virtual void List(const char* name, ListAccess& list) = 0;
     virtual void Struct(const char* name, StructAccess& record) = 0;
+    // The next field, `name`, is one the record cannot do without: a reader of authored
+    // content reports it when absent. Other visitors have nothing to do.
+    virtual void Required(const char* name) { (void)name; }
 };
 
 template <class T>
@@ -163,6 +166,12 @@ public:
 
     template <class T>
     Fields& operator()(const char* name, T& value);
+    // A field the record needs: the same, and a content file without the member is reported.
+    template <class T>
+    Fields& Required(const char* name, T& value) {
+        _visitor.Required(name);
+        return (*this)(name, value);
+    }
 
 private:
     FieldVisitor& _visitor;

@@ -7,8 +7,8 @@ const WaveData* LevelData::WaveAt(int index) const { return OptionalRecordList<W
 void LevelData::Describe(Engine::Fields& f) {
     f("GridSize", _values.GridSize)("GeneratorMode", _values.GeneratorMode)(
         "GeneratorManualXY", _values.GeneratorManualXY)("BlocksMode", _values.BlocksMode)(
-        "ManualBlockedCells", _values.ManualBlockedCells)("RandomBlocksCount", _values.RandomBlocksCount)(
-        "BuildingPrefab", _values.BuildingPrefab)("SurvivorsPrefab", _values.SurvivorsPrefab)(
+        "ManualBlockedCells", _values.ManualBlockedCells)("RandomBlocksCount", _values.RandomBlocksCount)
+        .Required("BuildingPrefab", _values.BuildingPrefab)("SurvivorsPrefab", _values.SurvivorsPrefab)(
         "StartingCombatCoins", _values.StartingCombatCoins)("WinRewardCoins", _values.WinRewardCoins)(
         "DefeatRewardPercentage", _values.DefeatRewardPercentage);
     OptionalRecordList<WaveData>::Field(f, "Waves", _values.Waves);

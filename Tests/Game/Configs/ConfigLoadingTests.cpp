@@ -177,7 +177,8 @@ TEST(ConfigLoadingTest, PuzzleZombiesAndLinksReadEveryMember) {
 }
 
 // A member left out keeps the default a new record has, also for records made
-// on the way down (a level inside a location, a block inside an item).
+// on the way down (a level inside a location, a block inside an item); only a
+// member the record requires is reported.
 TEST(ConfigLoadingTest, MembersLeftOutKeepTheDefaultsOfANewRecord) {
     ConfigFolder folder;
     LogCapture log;
@@ -186,7 +187,9 @@ TEST(ConfigLoadingTest, MembersLeftOutKeepTheDefaultsOfANewRecord) {
                                                    R"({"Items": [{"Type": "Wire", "Wire": {}, "Multiplier": {}}]})");
     auto grid = folder.Load<GridConfig>("GridConfig", "{}");
     auto puzzle = folder.Load<PuzzleConfig>("PuzzleConfig", "{}");
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[0]: missing member "
+                                        "'BuildingPrefab', which is required"}));
 
     const LevelData& level = *levels->LocationAt(0)->LevelAt(0);
     EXPECT_EQ(levels->LocationAt(0)->SceneIndex(), 0);
@@ -236,7 +239,9 @@ TEST(ConfigLoadingTest, NullElementsStayMissing) {
     auto upgrades =
         folder.Load<TurretUpgradesConfig>("TurretUpgradesConfig", R"({"Entries": [null, {"TurretType": "Turret1"}]})");
     auto levels = folder.Load<LevelsConfig>(
-        "LevelsConfig", R"({"Locations": [null, {"Levels": [{"Waves": [{"Entries": [{"Count": 2}, null]}]}]}]})");
+        "LevelsConfig",
+        R"({"Locations": [null, {"Levels": [{"BuildingPrefab": "B", )"
+        R"("Waves": [{"Entries": [{"Count": 2}, null]}]}]}]})");
 
     ASSERT_EQ(items->Items().size(), 2u);
     EXPECT_FALSE(items->Items()[0]);
@@ -267,7 +272,9 @@ TEST(ConfigLoadingTest, UnknownEnumNameIsReportedAndKeepsTheDefault) {
     ConfigFolder folder;
     LogCapture log;
     auto levels = folder.Load<LevelsConfig>(
-        "LevelsConfig", R"({"Locations": [{"Levels": [{"GeneratorMode": "Somewhere", "BlocksMode": "Random"}]}]})");
+        "LevelsConfig",
+        R"({"Locations": [{"Levels": [{"GeneratorMode": "Somewhere", "BlocksMode": "Random", )"
+        R"("BuildingPrefab": "B"}]}]})");
     auto items = folder.Load<PlaceableItemsConfig>("PlaceableItemsConfig", R"({"Items": [{"Type": "Laser"}]})");
 
     const LevelData& level = *levels->LocationAt(0)->LevelAt(0);

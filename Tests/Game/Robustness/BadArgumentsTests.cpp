@@ -46,7 +46,8 @@ GameRun RunGame(const std::vector<std::string>& args, const fs::path& folder, co
             std::size_t n = plant->Prefix.copy(linkName, plant->Prefix.size());
             char digits[24];
             int d = 0;
-            for (auto v = static_cast<unsigned long>(::getpid()); v > 0 || d == 0; v /= 10) digits[d++] = char('0' + v % 10);
+            for (auto v = static_cast<unsigned long>(::getpid()); v > 0 || d == 0; v /= 10)
+                digits[d++] = char('0' + v % 10);
             while (d > 0) linkName[n++] = digits[--d];
             linkName[n] = '\0';
             if (::symlink(plant->Target.c_str(), linkName) != 0) ::_exit(126);
@@ -181,7 +182,8 @@ const std::vector<Case>& Cases() {
         {"a link planted at the temporary name", {"--frames", "120", "--script", "@F/s.txt"},
          [](auto&, auto& folder) {
              Engine::TempFolder::WriteFile(folder / "outside.txt", "outside\n");
-             Script(folder, "wait 60\n" + kClickSettings + "wait 20\n" + kClickMusic + "wait 5\n" + kClickMusic + "wait 5\n");
+             Script(folder,
+                    "wait 60\n" + kClickSettings + "wait 20\n" + kClickMusic + "wait 5\n" + kClickMusic + "wait 5\n");
          },
          0, {},
          [](auto& data, auto& folder) {

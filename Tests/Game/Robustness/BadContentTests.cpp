@@ -34,7 +34,8 @@ struct Case {
 };
 
 const std::string kStops = "[GameHost] The game cannot go on without it and stops.";
-const std::string kSceneStops = "[GameHost] Assets/Scenes/Location1.json could not be loaded: the game cannot go on and stops.";
+const std::string kSceneStops =
+    "[GameHost] Assets/Scenes/Location1.json could not be loaded: the game cannot go on and stops.";
 const std::string kNoSession = "[DiContainer] No binding for SessionData, needed by PhaseViewController";
 
 // `levels` objects inside one another, as a scene's first object.
@@ -65,17 +66,21 @@ const Case kCases[] = {
       "number out of range: -1e999"},
      Outcome::Plays},
     {"number too large in a scene",
-     [](auto& a) { a.Replace("Scenes/Location1.json", R"("rotation": [56.0, 0, 0])", R"("rotation": [56.0, 1e309, 0])"); },
+     [](auto& a) {
+         a.Replace("Scenes/Location1.json", R"("rotation": [56.0, 0, 0])", R"("rotation": [56.0, 1e309, 0])");
+     },
      {"Assets/Scenes/Location1.json: $.objects[1].rotation[1]: malformed JSON: parse error at line 20, column 30: "
       "number out of range: 1e309",
       kSceneStops},
      Outcome::Stops},
     {"a float where a float cannot hold it",
      [](auto& a) { a.Replace("Config/GridConfig.json", R"("CellSize": 1.0)", R"("CellSize": 1e300)"); },
-     {"Assets/Config/GridConfig.json: $.CellSize: number out of range: 1e+300"}, Outcome::Plays},
+     {"Assets/Config/GridConfig.json: $.CellSize: number out of range: 1e+300"},
+     Outcome::Plays},
     {"an integer out of range",
      [](auto& a) { a.Replace("Config/GridConfig.json", R"("GridSize": 8)", R"("GridSize": 30000000000)"); },
-     {"Assets/Config/GridConfig.json: $.GridSize: integer out of range: 30000000000"}, Outcome::Plays},
+     {"Assets/Config/GridConfig.json: $.GridSize: integer out of range: 30000000000"},
+     Outcome::Plays},
     {"a cut-off file",
      [](auto& a) { a.Write("Config/GridConfig.json", a.Read("Config/GridConfig.json").substr(0, 40)); },
      {"Assets/Config/GridConfig.json: $: malformed JSON: parse error at line 4, column 3: syntax error while parsing "
@@ -85,7 +90,8 @@ const Case kCases[] = {
     // Wrong kinds of values.
     {"a string where a number belongs",
      [](auto& a) { a.Replace("Config/GridConfig.json", R"("GridSize": 8)", R"("GridSize": "eight")"); },
-     {"Assets/Config/GridConfig.json: $.GridSize: expected an integer, got string"}, Outcome::Plays},
+     {"Assets/Config/GridConfig.json: $.GridSize: expected an integer, got string"},
+     Outcome::Plays},
     {"an object where a colour belongs",
      [](auto& a) {
          a.Replace("Config/GridConfig.json", R"("CellBlockedColor": [1.0, 0.0, 0.0, 1.0])",
@@ -95,7 +101,9 @@ const Case kCases[] = {
       "with r, g, b(, a) or \"#RRGGBB(AA)\""},
      Outcome::Plays},
     {"an object where a position belongs",
-     [](auto& a) { a.Replace("Scenes/Location1.json", R"("position": [0.0, 19.923, -10.065])", R"("position": {"y": 20})"); },
+     [](auto& a) {
+         a.Replace("Scenes/Location1.json", R"("position": [0.0, 19.923, -10.065])", R"("position": {"y": 20})");
+     },
      {"Assets/Scenes/Location1.json: $.objects[1].position: missing member 'x'; expected [x, y, z] or an object "
       "with x, y and z"},
      Outcome::Plays},
@@ -123,6 +131,19 @@ const Case kCases[] = {
      [](auto& a) { a.Replace("Templates/Cell.json", R"("position": [0, 0.03, 0])", R"("postion": [0, 0.03, 0])"); },
      {"Assets/Templates/Cell.json: $.children[0].postion: unknown member, ignored (did you mean 'position'?)"},
      Outcome::Plays},
+    // A member the record cannot do without: the loader names it, the level set-up then says what it skips.
+    {"a level without its building",
+     [](auto& a) {
+         std::string text = a.Read("Config/LevelsConfig.json");
+         const std::string member = "\"BuildingPrefab\": \"BuildingSuburbs\",";
+         const auto first = text.find(member);
+         const auto second = first == std::string::npos ? first : text.find(member, first + 1);
+         ASSERT_NE(second, std::string::npos);
+         a.Write("Config/LevelsConfig.json", text.erase(second, member.size()));
+     },
+     {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1]: missing member 'BuildingPrefab', which is required",
+      "[LevelInitSystem] LevelData.BuildingPrefab is null."},
+     Outcome::Plays},
     // Broken installers stop the game at once: the loading scene, the first scene, would
     // otherwise wait behind its cover for ever. Broken game scenes stop it when they load.
     {"a misspelt installer type",
@@ -143,11 +164,13 @@ const Case kCases[] = {
      Outcome::Stops},
     {"a scene whose first object is an array",
      [](auto& a) {
-         a.Replace("Scenes/Location1.json", "    {\n      \"name\": \"GameContext\"", "    [{\n      \"name\": \"GameContext\"");
+         a.Replace("Scenes/Location1.json", "    {\n      \"name\": \"GameContext\"",
+                   "    [{\n      \"name\": \"GameContext\"");
          a.Replace("Scenes/Location1.json", "      ]\n    },\n    {\n      \"name\": \"BuildingCamera\"",
                    "      ]\n    }],\n    {\n      \"name\": \"BuildingCamera\"");
      },
-     {"Assets/Scenes/Location1.json: $.objects[0]: expected an object, got array", kNoSession, kStops}, Outcome::Stops},
+     {"Assets/Scenes/Location1.json: $.objects[0]: expected an object, got array", kNoSession, kStops},
+     Outcome::Stops},
     {"a scene whose first object has no components",
      [](auto& a) { a.Replace("Scenes/Location1.json", R"("components": [)", R"("removed": [)"); },
      {"Assets/Scenes/Location1.json: $.objects[0].removed: unknown member, ignored", kNoSession, kStops},
@@ -157,19 +180,22 @@ const Case kCases[] = {
          fs::rename(a.Root() / "Templates", a.Folder().Path() / "Templates");
          fs::create_directory_symlink(a.Folder().Path() / "Templates", a.Root() / "Templates");
      },
-     {"path 'Templates/ProjectContext.json' leads outside Assets", kStops}, Outcome::Stops},
+     {"path 'Templates/ProjectContext.json' leads outside Assets", kStops},
+     Outcome::Stops},
     // Hierarchies deeper than the limits: refused with the limit named, no recursion without bound.
     {"objects nested past the object limit",
      [](auto& a) { PutFirstInScene(a, NestedObjects(110)); },
      {"Assets/Scenes/Location1.json: $.objects[0].children[0].children[0]<...>.children[0]: objects nest deeper than "
       "100 levels; this one and its children are left out"},
      Outcome::Plays},
-    {"10,000 levels", [](auto& a) { PutFirstInScene(a, NestedObjects(10000)); },
+    {"10,000 levels",
+     [](auto& a) { PutFirstInScene(a, NestedObjects(10000)); },
      {"Assets/Scenes/Location1.json: $.objects[0].children[0].children[0]<...>.children[0]: malformed JSON: arrays "
       "and objects nest deeper than 256 levels",
       kSceneStops},
      Outcome::Stops},
-    {"100,000 levels in a template", [](auto& a) { a.Write("Templates/Cell.json", NestedObjects(100000)); },
+    {"100,000 levels in a template",
+     [](auto& a) { a.Write("Templates/Cell.json", NestedObjects(100000)); },
      {"Assets/Templates/Cell.json: $.children[0].children[0]<...>.children[0]: malformed JSON: arrays and objects "
       "nest deeper than 256 levels",
       "no template named 'Cell'"},
@@ -239,8 +265,10 @@ TEST_P(BadContent, IsReportedOnceAndNothingCrashesOrIsLost) {
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name;
     for (const char* p = info.param.Name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        else if (!name.empty() && name.back() != '_') name += '_';
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
     }
     return name;
 }
