@@ -114,8 +114,11 @@ void PlaceableItemUI::UpdateCostVisual() {
     const int cost = std::max(_data->CombatCost(), 0);
     // Runs on every drag move: touch the label and the badge only when they change.
     if (Engine::Text* label = _cost.Get()) {
-        std::string text = Engine::ToPlainInt(cost);
-        if (label->GetText() != text) label->SetText(std::move(text));
+        if (cost != _costTextFor) {
+            _costText = Engine::ToPlainInt(cost);
+            _costTextFor = cost;
+        }
+        if (label->GetText() != _costText) label->SetText(_costText);
     }
     if (Engine::UiImage* badge = _costBackground.Get()) {
         const Engine::AssetRef<Engine::Sprite>& chosen =
@@ -318,6 +321,7 @@ PlaceableItemUI::Targets PlaceableItemUI::RecalculateTargets() {
     }
 
     const Vec3 offset = GetCurrentDragOffset(false);
+    out.Offset = offset;
     Engine::RaycastHit cellHit;
     if (Engine::Physics::Raycast(out.FreePoint + offset + Vec3(0.0f, ProbeLift, 0.0f), Vec3(0.0f, -1.0f, 0.0f), cellHit,
                                  ProbeLength, _cellLayerMask, true) &&
@@ -347,7 +351,8 @@ Vec3 PlaceableItemUI::GetCurrentDragOffset(bool applyOnlyWhenNotSnapped) const {
 }
 
 void PlaceableItemUI::UpdateTargetPosition(const Targets& targets) {
-    _targetPos = _hasValidSnap ? _snapPos : targets.FreePoint + GetCurrentDragOffset(true);
+    // Unsnapped, the offset is the one the cell probe just used.
+    _targetPos = _hasValidSnap ? _snapPos : targets.FreePoint + targets.Offset;
 }
 
 void PlaceableItemUI::ApplyHighlightAndSnap(CellView* cellView, const Vec3& cellCenter) {

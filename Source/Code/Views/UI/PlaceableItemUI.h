@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <optional>
+#include <string>
 
 #include "Code/Enums/DragOffsetMode.h"
 #include "Code/Views/CellView.h"
@@ -89,6 +90,7 @@ private:
         Engine::Vec3 FreePoint{0.0f};
         CellView* Cell = nullptr;
         Engine::Vec3 CellCenter{0.0f};
+        Engine::Vec3 Offset{0.0f};  // the drag offset the probe was made with
     };
 
     void UpdateCostVisual();
@@ -159,4 +161,7 @@ private:
     bool _iconHadRaycast = true;
     Engine::Ref<Engine::RectTransform> _iconPlaceholderRT;
     int _lastCoins = INT_MIN;
+    // The price label's text, formatted once per price (the visual is refreshed on every drag move).
+    std::string _costText;
+    int _costTextFor = INT_MIN;
 };
