@@ -374,7 +374,9 @@ TEST(PreferenceStore, AnythingButASmallRegularFileIsLeftAloneAndTheStoreRunsInMe
         store.SetString("music", "off");
         EXPECT_EQ(store.GetString("music"), "off");
         EXPECT_EQ(folder.Names(), before);  // nothing kept aside, nothing written
-        if (std::filesystem::exists(outside)) EXPECT_EQ(TempFolder::ReadFile(outside), R"({"music": "on"})");
+        if (std::filesystem::exists(outside)) {
+            EXPECT_EQ(TempFolder::ReadFile(outside), R"({"music": "on"})");
+        }
     }
 }
 
