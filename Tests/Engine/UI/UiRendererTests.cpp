@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "Engine/Cameras/Camera.h"
@@ -151,11 +152,18 @@ TEST(UiRenderer, LaysTextOutAgainAfterEachChange) {
     EXPECT_EQ(text->Layout(*other, {0, 0, 100, 100}).size(), text->Layout(*font, {0, 0, 100, 100}).size());
 }
 
-TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
+// A user-interface scene and a 200 x 100 offscreen target to draw it into.
+struct UiRendererDrawing : ::testing::Test {
     UiTest::UiScene ui;
-    std::string error;
-    auto offscreen = OffscreenRenderer::Create(200, 100, error);
-    ASSERT_NE(offscreen, nullptr) << error;
+    std::unique_ptr<OffscreenRenderer> offscreen;
+    void SetUp() override {
+        std::string error;
+        offscreen = OffscreenRenderer::Create(200, 100, error);
+        ASSERT_NE(offscreen, nullptr) << error;
+    }
+};
+
+TEST_F(UiRendererDrawing, DrawsThroughTheScreenOverlayPass) {
     auto font = DefaultFont();
     ASSERT_NE(font, nullptr);
     ui.Make(ui.CanvasObject, "Red", At({10, 10}, {40, 40}))->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
@@ -183,11 +191,7 @@ TEST(UiRenderer, DrawsThroughTheScreenOverlayPass) {
     ui.Host->Host().AttachRenderer(nullptr);
 }
 
-TEST(UiRenderer, DrawsRunsOfOneTextureAsOneBatchInTheirOrder) {
-    UiTest::UiScene ui;
-    std::string error;
-    auto offscreen = OffscreenRenderer::Create(200, 100, error);
-    ASSERT_NE(offscreen, nullptr) << error;
+TEST_F(UiRendererDrawing, DrawsRunsOfOneTextureAsOneBatchInTheirOrder) {
     auto font = DefaultFont();
     ASSERT_NE(font, nullptr);
     auto label = [&](const char* name, Vec2 min, const char* text, Color colour) {
@@ -225,11 +229,7 @@ TEST(UiRenderer, DrawsRunsOfOneTextureAsOneBatchInTheirOrder) {
     ui.Host->Host().AttachRenderer(nullptr);
 }
 
-TEST(UiRenderer, ARadialFillDrawsTheSweepClockwiseFromTheTopOfTheWholeImage) {
-    UiTest::UiScene ui;
-    std::string error;
-    auto offscreen = OffscreenRenderer::Create(200, 100, error);
-    ASSERT_NE(offscreen, nullptr) << error;
+TEST_F(UiRendererDrawing, ARadialFillDrawsTheSweepClockwiseFromTheTopOfTheWholeImage) {
     // An 80 px square at (10, 10), and the same square half hidden by a mask over its left half.
     auto* whole = ui.Make(ui.CanvasObject, "Whole", At({10, 10}, {80, 80}))->AddComponent<UiImage>();
     auto* maskObject = ui.Make(ui.CanvasObject, "Mask", At({110, 10}, {40, 80}));
@@ -271,11 +271,7 @@ TEST(UiRenderer, ARadialFillDrawsTheSweepClockwiseFromTheTopOfTheWholeImage) {
     ui.Host->Host().AttachRenderer(nullptr);
 }
 
-TEST(UiRenderer, DrawsWorldSpacePanelsInTheWorldPass) {
-    UiTest::UiScene ui;
-    std::string error;
-    auto offscreen = OffscreenRenderer::Create(200, 100, error);
-    ASSERT_NE(offscreen, nullptr) << error;
+TEST_F(UiRendererDrawing, DrawsWorldSpacePanelsInTheWorldPass) {
     ui.CanvasObject->SetActive(false);
     auto* camera = ui.Host->GetRuntime().ActiveScene()->CreateObject("Camera")->AddComponent<Camera>();
     camera->SetBackgroundColor(Color::Black());
