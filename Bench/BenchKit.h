@@ -6,14 +6,21 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 #include "Code/Composition/GameSetup.h"
 #include "Code/Configs/LevelsConfig.h"
+#include "Code/Data/GameEvents.h"
+#include "Code/Data/SessionData.h"
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Di/DiContainer.h"
+#include "Engine/Di/ProjectContext.h"
+#include "Engine/Di/SceneContext.h"
 #include "Engine/Ecs/Systems.h"
+#include "Engine/Ecs/World.h"
 #include "Engine/TestKit/TestHost.h"
 
 namespace BenchKit {
@@ -45,6 +52,20 @@ struct ThreadClock {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }
+};
+
+// A game in a test host, with what the benchmarks reach into once it has started.
+struct BenchGame {
+    std::unique_ptr<Engine::TestHost> test;
+    bool ok = false;
+
+    EcsGameStartUp* StartUp() { return test->GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
+    Engine::DiContainer& SceneScope() {
+        return *Engine::SceneContext::Find(*test->GetRuntime().ActiveScene())->Container();
+    }
+    GameEvents& Events() { return *test->Host().Project().Container().Resolve<GameEvents>(); }
+    SessionData& Session() { return *SceneScope().Resolve<SessionData>(); }
+    Engine::Ecs::World& World() { return *StartUp()->GetWorld(); }
 };
 
 // Nanoseconds per frame and per update-group run of the game measured and of its reference.

@@ -4,10 +4,7 @@
 // machine noise. The counter menu_to_help_ratio is the figure to watch; the
 // cold start itself should stay under 250 ms on the development machine.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,32 +14,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Engine/TestKit/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Runs the game with `args`, its output thrown away; the exit code, or -1 when it could not start.
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string exe = ROOF_GAME_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Run(const std::vector<std::string>& args) { return Engine::RunProcess(ROOF_GAME_EXE, args, "/dev/null"); }
 
 bool LogHasMenu(const fs::path& log) {
     std::ifstream in(log);

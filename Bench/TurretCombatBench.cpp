@@ -59,7 +59,7 @@ struct BigBoardAssets {
     std::filesystem::path Path() const { return folder.Path() / "Assets"; }
 };
 
-class Game {
+class Game : public BenchKit::BenchGame {
 public:
     explicit Game(const std::filesystem::path& assets, bool stress) {
         Engine::TestHostOptions options;
@@ -81,14 +81,6 @@ public:
         }
         test->Step(120);  // bullets in flight, displays and pulses settled
     }
-
-    EcsGameStartUp* StartUp() { return test->GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
-    Engine::DiContainer& SceneScope() {
-        return *Engine::SceneContext::Find(*test->GetRuntime().ActiveScene())->Container();
-    }
-    GameEvents& Events() { return *test->Host().Project().Container().Resolve<GameEvents>(); }
-    SessionData& Session() { return *SceneScope().Resolve<SessionData>(); }
-    Engine::Ecs::World& World() { return *StartUp()->GetWorld(); }
 
     // Every free cell gets an item through the placement system: turrets on
     // every other row of every third column, solar panels around them.
@@ -161,8 +153,6 @@ public:
         }
     }
 
-    std::unique_ptr<Engine::TestHost> test;
-    bool ok = false;
     int placedTurrets = 0;
     int powered = 0;
 };

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int Zombies = 200;
 
-class Combat {
+class Combat : public BenchKit::BenchGame {
 public:
     explicit Combat(int zombies) {
         test = std::make_unique<Engine::TestHost>();
@@ -43,14 +43,6 @@ public:
         Add(zombies);
         test->Step(10);
     }
-
-    EcsGameStartUp* StartUp() { return test->GetRuntime().FindObjectOfType<EcsGameStartUp>(); }
-    Engine::DiContainer& SceneScope() {
-        return *Engine::SceneContext::Find(*test->GetRuntime().ActiveScene())->Container();
-    }
-    GameEvents& Events() { return *test->Host().Project().Container().Resolve<GameEvents>(); }
-    SessionData& Session() { return *SceneScope().Resolve<SessionData>(); }
-    Engine::Ecs::World& World() { return *StartUp()->GetWorld(); }
 
     // Walkers kept in their state for the whole run: the ground ones walk away
     // without turning, the climbers climb very slowly, the chasers never reach.
@@ -97,9 +89,6 @@ public:
         for (int e : World().Filter<ZombieComponent>().End()) n += pool.Get(e).State == state;
         return n;
     }
-
-    std::unique_ptr<Engine::TestHost> test;
-    bool ok = false;
 };
 
 void BM_CombatFrameWith200Zombies(benchmark::State& state) {
