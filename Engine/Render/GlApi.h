@@ -66,7 +66,6 @@ namespace Engine {
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                   \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                         \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                   \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                 \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \

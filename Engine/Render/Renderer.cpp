@@ -113,7 +113,7 @@ struct Renderer::QuadVertex {
 };
 
 // A mesh or sprite waiting for its pass (opaque front to back, translucent back to front).
-struct Renderer::Translucent {
+struct Renderer::QueuedDraw {
     float Depth;  // along the camera's forward
     int Order;
     int Index;  // scene order, keeps the sort stable
@@ -467,7 +467,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         gl.Uniform1f(_litU.Wrap, LightWrap());
 
         RefreshDrawLists(runtime);
-        std::vector<Translucent>& translucent = _translucent;
+        std::vector<QueuedDraw>& translucent = _translucent;
         translucent.clear();
         _opaque.clear();
         int index = 0;
@@ -485,18 +485,18 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
             ++index;
         }
         // Opaque meshes front to back: the depth test then spares hidden pixels their shading.
-        std::sort(_opaque.begin(), _opaque.end(), [](const Translucent& a, const Translucent& b) {
+        std::sort(_opaque.begin(), _opaque.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
             if (a.Depth != b.Depth) return a.Depth < b.Depth;
             return a.Index < b.Index;
         });
-        for (const Translucent& o : _opaque) DrawMesh(o.Mesh, o.Model, o.Tint);
+        for (const QueuedDraw& o : _opaque) DrawMesh(o.Mesh, o.Model, o.Tint);
         for (SpriteRenderer* sprite : _spriteList) {
             if (!sprite->Enabled()) continue;
             Mat4 model = sprite->GetTransform().LocalToWorld() * SpriteBasis(*sprite);
             translucent.push_back({depthOf(model), sprite->SortingOrder(), index++, true, model, sprite->GetColor(), 0,
                                    sprite->GetSprite().Shared()});
         }
-        std::sort(translucent.begin(), translucent.end(), [](const Translucent& a, const Translucent& b) {
+        std::sort(translucent.begin(), translucent.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
             if (a.Depth != b.Depth) return a.Depth > b.Depth;
             if (a.Order != b.Order) return a.Order < b.Order;
             return a.Index < b.Index;
@@ -505,7 +505,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         gl.Enable(GL_BLEND);
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.DepthMask(GL_FALSE);
-        for (const Translucent& t : translucent) {
+        for (const QueuedDraw& t : translucent) {
             if (t.IsSprite) {
                 DrawQuad(viewProjection * t.Model, t.Tint, t.Image);
                 ++_stats.Sprites;

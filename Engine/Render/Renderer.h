@@ -138,9 +138,9 @@ private:
     FrameStats _stats;
     bool _ready = false;
     const ShaderProgram* _bound = nullptr;  // the program in use, within one Render
-    struct Translucent;
-    std::vector<Translucent> _translucent;  // reused from frame to frame
-    std::vector<Translucent> _opaque;
+    struct QueuedDraw;
+    std::vector<QueuedDraw> _translucent;  // reused from frame to frame
+    std::vector<QueuedDraw> _opaque;
     std::vector<MeshRenderer*> _meshList;
     std::vector<SpriteRenderer*> _spriteList;
     std::vector<ParticleEffect*> _particleList;
