@@ -122,6 +122,15 @@ SceneObject* EventSystem::HitObject(Vec2 p) const {
     return g ? &g->Owner() : nullptr;
 }
 
+SceneObject* PointerEventData::LazyHit::Get() const {
+    if (_source) {
+        Graphic* top = _source->RaycastTopmost(_at);
+        _object = top ? &top->Owner() : nullptr;
+        _source = nullptr;
+    }
+    return _object.Get();
+}
+
 void EventSystem::Process(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.Type) {
@@ -151,7 +160,7 @@ void EventSystem::Press(Vec2 p) {
     _data = PointerEventData{};
     _data.Position = p;
     _data.PressPosition = p;
-    _data.Hit = hit;
+    _data._hit.Set(hit);
     _data.PointerPress = FindHandlerObject<IPointerClickHandler>(hit);
     _data.PointerDrag = FindHandlerObject<IDragHandler>(hit);
     _downTarget = FindHandlerObject<IPointerDownHandler>(hit);
@@ -161,7 +170,7 @@ void EventSystem::Press(Vec2 p) {
 void EventSystem::Move(Vec2 p) {
     _data.Delta = p - _data.Position;
     _data.Position = p;
-    _data.Hit = HitObject(p);
+    _data._hit.Defer(this, p);
     if (!_data.Dragging && _data.PointerDrag && glm::length(p - _data.PressPosition) >= _dragThreshold) {
         _data.Dragging = true;
         Call<IBeginDragHandler>(_data.PointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
@@ -185,7 +194,7 @@ void EventSystem::Release(Vec2 p) {
     _data.Position = p;
     _data.Delta = Vec2(0.0f);
     SceneObject* hit = HitObject(p);
-    _data.Hit = hit;
+    _data._hit.Set(hit);
     Call<IPointerUpHandler>(_downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
     if (_data.Dragging) {
         Call<IEndDragHandler>(_data.PointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(_data); });

@@ -36,6 +36,8 @@ public:
         bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> Log;
+    std::vector<std::string> Hits;  // what each event said was under the pointer
+    PointerEventData LastDrag;      // a copy kept past its event
     std::vector<std::string> Kinds() const {
         std::vector<std::string> out;
         for (auto& e : Log) out.push_back(e.Kind);
@@ -43,12 +45,16 @@ public:
     }
     void OnPointerClick(const PointerEventData& d) override { Add("click", d); }
     void OnBeginDrag(const PointerEventData& d) override { Add("begin", d); }
-    void OnDrag(const PointerEventData& d) override { Add("drag", d); }
+    void OnDrag(const PointerEventData& d) override {
+        LastDrag = d;  // before anyone asked this event for its hit
+        Add("drag", d);
+    }
     void OnEndDrag(const PointerEventData& d) override { Add("end", d); }
 
 private:
     void Add(const char* kind, const PointerEventData& d) {
         Log.push_back({kind, d.Position, d.Delta, d.PressPosition});
+        Hits.push_back(d.Hit() ? d.Hit()->Name() : "none");
     }
 };
 
@@ -259,6 +265,21 @@ TEST_F(EventSystemTest, DragSequenceCarriesPositionsAndDeltas) {
     };
     EXPECT_EQ(rec->Log, expected);
     EXPECT_FALSE(events().IsDragging());
+}
+
+TEST_F(EventSystemTest, EachEventKnowsWhatIsUnderThePointerNow) {
+    auto* card = Box(ui.CanvasObject, "Card", {0, 0}, {200, 200});
+    Box(ui.CanvasObject, "Slot", {250, 100}, {100, 100});
+    auto* rec = card->AddComponent<Recorder>();
+    ui.Host->Drag({100, 100}, {400, 160}, 3);  // over the card, the slot, then nothing
+    EXPECT_EQ(rec->Hits, (std::vector<std::string>{"Card", "Card", "Slot", "none", "none"}));
+
+    // A copy answers as the event did, whatever moves under that point later.
+    rec->Hits.clear();
+    ui.Host->Drag({100, 100}, {300, 150}, 1);
+    ASSERT_EQ(rec->Hits, (std::vector<std::string>{"Slot", "Slot", "Slot"}));
+    Box(ui.CanvasObject, "Cover", {0, 0}, {800, 600});
+    EXPECT_EQ(rec->LastDrag.Hit()->Name(), "Slot");
 }
 
 TEST_F(EventSystemTest, PressAndReleaseInOneFrameIsAClickAndEndingADragNeedsNoHitUnderThePointer) {
