@@ -23,7 +23,13 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++s_layersVersion;
+    }
+    // Changes with every layer change anywhere, for caches of objects' layers.
+    static std::uint64_t LayersVersion() { return s_layersVersion; }
 
     bool ActiveSelf() const { return _activeSelf; }
     // Active flag of this object, its parents and its scene together.
@@ -130,6 +136,7 @@ private:
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;  // set on roots; children ask their root
     inline static std::uint64_t s_structureVersion = 1;
+    inline static std::uint64_t s_layersVersion = 1;
 };
 
 template <class T>

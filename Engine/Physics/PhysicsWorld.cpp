@@ -58,6 +58,11 @@ struct PhysicsEntry final : TransformWatcher {
     WorldShape::Kind ShapeKind = WorldShape::Kind::Round;
     Vec3 ShapeSize{-1.0f};  // half extents, or (radius, segment length, 0)
 
+    // What the queries filter on, kept here so a query reads no collider or object:
+    // the trigger flag as of the last sync, the layer as of the world's layers version.
+    int Layer = 0;
+    bool Trigger = false;
+
     WorldShape Current;  // as last synced
     WorldShape AtStep;   // at the last physics stage (or when it joined)
     Bounds Box;
@@ -86,7 +91,7 @@ struct PhysicsWorld::Backend {
     std::vector<PhysicsEntry*> Moved;    // synced since the last stage
     std::vector<PhysicsEntry*> Candidates;
     std::vector<std::pair<float, Collider*>> Found;  // an overlap's colliders with their distances
-    std::vector<std::pair<float, PhysicsEntry*>> Ordered;  // a nearest-only cast's candidates by box entry
+    std::vector<std::pair<float, const btDbvtNode*>> Walk;  // a nearest-only cast's tree nodes still to visit
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Entered;  // (moving side, other side)
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> EnteredEntries;
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> Ended;  // pairs that separated in this stage
@@ -128,18 +133,39 @@ struct CollectBox final : btBroadphaseAabbCallback {
     }
 };
 
-// A distance along the ray (unit direction) no point of the box comes before:
-// on each axis the ray cannot reach the box's slab sooner.
-float EntryBound(const Vec3& origin, const Vec3& direction, const Vec3& lo, const Vec3& hi) {
-    float bound = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (direction[i] == 0.0f) continue;
-        const float a = (lo[i] - origin[i]) / direction[i];
-        const float b = (hi[i] - origin[i]) / direction[i];
-        bound = std::max(bound, std::min(a, b));
+// A ray's slabs against the tree's boxes: where it enters a box (grown by the
+// cast's radius) within [0, length], or a negative value when it misses the box
+// there. An axis the ray runs along only asks whether the origin lies between
+// that axis's faces.
+struct RaySlabs {
+    float Origin[3], Inverse[3], Grow, Length;
+    bool Along[3];
+    RaySlabs(const Vec3& origin, const Vec3& direction, float grow, float length) : Grow(grow), Length(length) {
+        for (int i = 0; i < 3; ++i) {
+            Origin[i] = origin[i];
+            Along[i] = direction[i] == 0.0f;
+            Inverse[i] = Along[i] ? 0.0f : 1.0f / direction[i];
+        }
     }
-    return bound;
-}
+    float Enter(const btDbvtVolume& box) const {
+        const btScalar* lo = box.Mins().m_floats;
+        const btScalar* hi = box.Maxs().m_floats;
+        float enter = 0.0f, leave = Length;
+        for (int i = 0; i < 3; ++i) {
+            const float l = lo[i] - Grow, h = hi[i] + Grow;
+            if (Along[i]) {
+                if (Origin[i] < l || Origin[i] > h) return -1.0f;
+                continue;
+            }
+            float a = (l - Origin[i]) * Inverse[i];
+            float b = (h - Origin[i]) * Inverse[i];
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        return enter <= leave ? enter : -1.0f;
+    }
+};
 
 struct CollectRay final : btBroadphaseRayCallback {
     std::vector<PhysicsEntry*>* Out = nullptr;
@@ -285,6 +311,11 @@ void PhysicsWorld::Queue(PhysicsEntry& entry) {
 }
 
 void PhysicsWorld::Flush() const {
+    if (_layersVersion != SceneObject::LayersVersion()) {
+        for (Collider* c : _colliders)
+            if (c->_entry) c->_entry->Layer = c->Layer();
+        _layersVersion = SceneObject::LayersVersion();
+    }
     auto& pending = _backend->Pending;
     // Syncing reads transforms, which calls no watcher; nothing joins the queue meanwhile.
     for (PhysicsEntry* e : pending) {
@@ -310,6 +341,8 @@ void PhysicsWorld::Sync(PhysicsEntry& e) const {
     if (e.BodyStale) ResolveBody(e);
     WorldShape s = e.Self->GetWorldShape();
     e.Current = s;
+    e.Trigger = e.Self->IsTrigger();
+    e.Layer = e.Self->Layer();
     e.Box = ShapeMath::BoundsOf(s);
 
     Vec3 size = s.Type == WorldShape::Kind::Box ? s.HalfExtents : Vec3(s.Radius, glm::length(s.B - s.A), 0.0f);
@@ -335,9 +368,9 @@ void PhysicsWorld::SetTreeBox(PhysicsEntry& e) const {
 
 // ---- Queries ------------------------------------------------------------------------
 
-bool PhysicsWorld::Eligible(const Collider& c, int layerMask, bool includeTriggers) const {
-    if (!includeTriggers && c.IsTrigger()) return false;
-    return LayerMask::Contains(layerMask, c.Layer());
+bool PhysicsWorld::Eligible(const PhysicsEntry& e, int layerMask, bool includeTriggers) {
+    if (!includeTriggers && e.Trigger) return false;
+    return LayerMask::Contains(layerMask, e.Layer);
 }
 
 bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
@@ -355,6 +388,56 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
     Vec3 farCorner = glm::max(glm::abs(ray.Origin - lo), glm::abs(ray.Origin - hi));
     float reach = glm::length(farCorner) + radius + 1.0f;
     float length = std::min(maxDistance, reach);
+
+    auto record = [&](PhysicsEntry& e, const ShapeMath::CastResult& result, RaycastHit& hit) {
+        hit.Point = result.Point;
+        hit.Normal = result.Normal;
+        hit.Distance = result.Distance;
+        hit.Collider = e.Self;
+        hit.transform = &e.Self->GetTransform();
+    };
+
+    if (!all) {
+        // The nearest hit alone: the tree is walked nearer child first, and a box the
+        // ray enters beyond the best hit so far cannot hold a nearer one. Boxes
+        // entered at exactly that distance are still visited, for ties by creation.
+        const RaySlabs slabs(ray.Origin, direction, radius, length);
+        auto entry = [&slabs](const btDbvtVolume& box) { return slabs.Enter(box); };
+        auto& walk = _backend->Walk;
+        walk.clear();
+        for (const btDbvt& set : _backend->Broadphase.m_sets)
+            if (set.m_root)
+                if (float t = entry(set.m_root->volume); t >= 0.0f) walk.emplace_back(t, set.m_root);
+        bool found = false;
+        while (!walk.empty()) {
+            const auto [t, node] = walk.back();
+            walk.pop_back();
+            if (found && t > nearest->Distance) continue;
+            if (node->isinternal()) {
+                float ta = entry(node->childs[0]->volume), tb = entry(node->childs[1]->volume);
+                const btDbvtNode* a = node->childs[0];
+                const btDbvtNode* b = node->childs[1];
+                if (tb < ta) {
+                    std::swap(ta, tb);
+                    std::swap(a, b);
+                }
+                // The farther child waits beneath the nearer one.
+                if (tb >= 0.0f && !(found && tb > nearest->Distance)) walk.emplace_back(tb, b);
+                if (ta >= 0.0f && !(found && ta > nearest->Distance)) walk.emplace_back(ta, a);
+                continue;
+            }
+            PhysicsEntry* e = EntryOf(static_cast<const btDbvtProxy*>(node->data));
+            if (!e || !Eligible(*e, layerMask, includeTriggers)) continue;
+            ShapeMath::CastResult result;
+            if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
+            if (found && !(result.Distance < nearest->Distance ||
+                           (result.Distance == nearest->Distance && ByCreation(e->Self, nearest->Collider))))
+                continue;
+            record(*e, result, *nearest);
+            found = true;
+        }
+        return found;
+    }
 
     auto& candidates = _backend->Candidates;
     candidates.clear();
@@ -374,56 +457,20 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         _backend->Broadphase.rayTest(ToBt(ray.Origin), ToBt(end), collect, ToBt(-grow), ToBt(grow));
     }
 
-    // The nearest hit alone: candidates go by where the ray enters their padded
-    // box (a distance no hit on the shape can undercut), so the exact tests stop
-    // once a box starts beyond the best hit so far.
-    if (!all) {
-        auto& ordered = _backend->Ordered;
-        ordered.clear();
-        const Vec3 grow(radius + TreePadding);
-        for (PhysicsEntry* e : candidates) {
-            if (!Eligible(*e->Self, layerMask, includeTriggers)) continue;
-            ordered.emplace_back(EntryBound(ray.Origin, direction, e->Box.Min() - grow, e->Box.Max() + grow), e);
-        }
-        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return ByCreation(a.second->Self, b.second->Self);
-        });
-        candidates.clear();
-        for (const auto& o : ordered) candidates.push_back(o.second);
-    }
-
     bool found = false;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        PhysicsEntry* e = candidates[i];
-        Collider* c = e->Self;
-        if (all) {
-            if (!Eligible(*c, layerMask, includeTriggers)) continue;
-        } else if (found && _backend->Ordered[i].first > nearest->Distance) {
-            break;
-        }
+    for (PhysicsEntry* e : candidates) {
+        if (!Eligible(*e, layerMask, includeTriggers)) continue;
         ShapeMath::CastResult result;
         if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
-        if (nearest && found) {
-            bool nearer = result.Distance < nearest->Distance ||
-                          (result.Distance == nearest->Distance && ByCreation(c, nearest->Collider));
-            if (!nearer) continue;
-        }
         RaycastHit hit;
-        hit.Point = result.Point;
-        hit.Normal = result.Normal;
-        hit.Distance = result.Distance;
-        hit.Collider = c;
-        hit.transform = &c->GetTransform();
+        record(*e, result, hit);
         found = true;
-        if (nearest) *nearest = hit;
-        if (all) all->push_back(hit);
+        all->push_back(hit);
     }
-    if (all)
-        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
-            if (a.Distance != b.Distance) return a.Distance < b.Distance;
-            return ByCreation(a.Collider, b.Collider);
-        });
+    std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.Distance != b.Distance) return a.Distance < b.Distance;
+        return ByCreation(a.Collider, b.Collider);
+    });
     return found;
 }
 
@@ -479,7 +526,7 @@ std::size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::v
     found.clear();
     for (PhysicsEntry* e : candidates) {
         Collider* c = e->Self;
-        if (!Eligible(*c, layerMask, includeTriggers)) continue;
+        if (!Eligible(*e, layerMask, includeTriggers)) continue;
         float sqrDistance = Math::SqrLength(ShapeMath::ClosestPoint(e->Current, center) - center);
         if (sqrDistance <= radius * radius) found.emplace_back(sqrDistance, c);
     }

@@ -126,7 +126,7 @@ private:
     void AddEntered(PhysicsEntry& a, PhysicsEntry& b);
     void AddContact(PhysicsEntry& a, PhysicsEntry& b);
     void RemoveContact(PhysicsEntry& a, PhysicsEntry& b);
-    bool Eligible(const Collider& c, int layerMask, bool includeTriggers) const;
+    static bool Eligible(const PhysicsEntry& e, int layerMask, bool includeTriggers);
     // Fills `all` (sorted) and/or `nearest`; true when anything was hit.
     bool Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
               std::vector<RaycastHit>* all, RaycastHit* nearest) const;
@@ -136,6 +136,7 @@ private:
     std::vector<Collider*> _colliders;  // sorted by creation index
     std::size_t _contactCount = 0;
     mutable std::uint64_t _syncCount = 0;
+    mutable std::uint64_t _layersVersion = 0;  // the objects' layers version the entries hold
     AssetDatabase* _assets = nullptr;
     Runtime* _runtime = nullptr;
     EventHandle _hook;

@@ -235,15 +235,18 @@ bool Cast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, fl
           CastResult& out) {
     if (!(maxDistance >= 0.0f) || radius < 0.0f || Math::IsNone(direction)) return false;
     if (shape.Type == WorldShape::Kind::Box) {
+        // An unturned box (most are) skips the turns, which would change nothing.
+        const bool turned = shape.Rotation != Quat(1.0f, 0.0f, 0.0f, 0.0f);
         Quat inv = glm::conjugate(shape.Rotation);
-        Vec3 o = inv * (origin - shape.Center);
-        Vec3 d = inv * direction;
+        Vec3 o = turned ? inv * (origin - shape.Center) : origin - shape.Center;
+        Vec3 d = turned ? inv * direction : direction;
         float t = 0.0f;
         Vec3 contact, normal;
         if (!CastLocalBox(o, d, shape.HalfExtents, radius, maxDistance, t, contact, normal)) return false;
         out.Distance = t;
-        out.Point = radius > 0.0f ? shape.Center + shape.Rotation * contact : origin + direction * t;
-        out.Normal = Math::Normalized(shape.Rotation * normal);
+        if (radius > 0.0f) out.Point = shape.Center + (turned ? shape.Rotation * contact : contact);
+        else out.Point = origin + direction * t;
+        out.Normal = Math::Normalized(turned ? shape.Rotation * normal : normal);
         return true;
     }
     float reach = shape.Radius + radius;

@@ -62,6 +62,15 @@ TEST_F(PhysicsQueries, LayerMaskAndTriggerFlagFilterEveryQuery) {
         EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, overlapBuffer, f.Mask, f.Triggers), f.All.size());
         EXPECT_EQ(overlapBuffer, f.All);
     }
+
+    // A layer or trigger flag changed after those queries counts from the next one.
+    solid->Owner().SetLayer(3);
+    trigger->SetIsTrigger(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down, 100, hit, 1 << 3, false));
+    EXPECT_EQ(hit.Collider, trigger);
+    EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, 1 << 3, false)), (std::vector<Collider*>{trigger, solid}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, 1 << 5, true), std::vector<Collider*>{});
 }
 
 TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
