@@ -24,12 +24,20 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(_fieldOfView * Math::Deg2Rad, aspect, _near, _far);
 }
 
+float Camera::TanHalf() const {
+    if (_fieldOfView != _tanHalfFor) {
+        _tanHalf = std::tan(_fieldOfView * 0.5f * Math::Deg2Rad);
+        _tanHalfFor = _fieldOfView;
+    }
+    return _tanHalf;
+}
+
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     float ndcX = 2.0f * screen.x / w - 1.0f;
     float ndcY = 2.0f * screen.y / h - 1.0f;
-    float tanHalf = std::tan(_fieldOfView * 0.5f * Math::Deg2Rad);
+    float tanHalf = TanHalf();
     Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
     const Transform& t = GetTransform();
     Vec3 dir = Math::Normalized(t.Rotation() * local);
@@ -41,7 +49,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     Vec3 local = glm::inverse(GetTransform().Rotation()) * (world - GetTransform().Position());
-    float tanHalf = std::tan(_fieldOfView * 0.5f * Math::Deg2Rad);
+    float tanHalf = TanHalf();
     if (std::fabs(local.z) < 1e-6f) return {0.0f, 0.0f, local.z};
     float ndcX = local.x / (local.z * tanHalf * (w / h));
     float ndcY = local.y / (local.z * tanHalf);

@@ -49,6 +49,10 @@ private:
     float _far = 1000.0f;
     Color _background{0.09f, 0.11f, 0.15f, 1.0f};
     bool _isMain = true;
+    // tan(half the field of view), worked out again only when the field of view changed.
+    mutable float _tanHalfFor = -1.0f;
+    mutable float _tanHalf = 0.0f;
+    float TanHalf() const;
     static void MainMayHaveChanged();
 };
 

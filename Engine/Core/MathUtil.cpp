@@ -8,20 +8,7 @@
 
 namespace Engine::Math {
 
-float Length(const Vec3& v) { return std::sqrt(SqrLength(v)); }
-float SqrLength(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-
-Vec3 Normalized(const Vec3& v) {
-    float len = Length(v);
-    if (len <= Epsilon) return Vec3(0.0f);
-    return v / len;
-}
-
-Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
-bool IsNone(const Vec3& v) { return SqrLength(v) < SqrEpsilon; }
 float Distance(const Vec3& a, const Vec3& b) { return Length(a - b); }
-float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
@@ -142,9 +129,10 @@ bool Approximately(float a, float b) {
 }
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
-    Mat4 m = glm::translate(Mat4(1.0f), position);
-    m = m * glm::mat4_cast(rotation);
-    return glm::scale(m, scale);
+    // translate(position) * rotation * scale, written out: the rotation's columns
+    // scaled, the position as the last column.
+    const Mat4 r = glm::mat4_cast(rotation);
+    return Mat4(r[0] * scale.x, r[1] * scale.y, r[2] * scale.z, Vec4(position, 1.0f));
 }
 
 }  // namespace Engine::Math

@@ -1,5 +1,7 @@
 #pragma once
 #define GLM_FORCE_XYZW_ONLY
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,16 +36,21 @@ inline Vec3 Up() { return {0, 1, 0}; }
 inline Vec3 Forward() { return {0, 0, 1}; }
 inline Vec3 Right() { return {1, 0, 0}; }
 
-float Length(const Vec3& v);
-float SqrLength(const Vec3& v);
+// The small ones are inline: rays, casts and turns call them many times a frame.
+inline float SqrLength(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline float Length(const Vec3& v) { return std::sqrt(SqrLength(v)); }
 // Unit vector, or zero when the length is 1e-5 or less.
-Vec3 Normalized(const Vec3& v);
+inline Vec3 Normalized(const Vec3& v) {
+    float len = Length(v);
+    if (len <= Epsilon) return Vec3(0.0f);
+    return v / len;
+}
 // The vector with its height set to 0.
-Vec3 Flat(const Vec3& v);
-bool IsNone(const Vec3& v);  // squared length below 1e-6
+inline Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
+inline bool IsNone(const Vec3& v) { return SqrLength(v) < SqrEpsilon; }  // squared length below 1e-6
 float Distance(const Vec3& a, const Vec3& b);
-float Dot(const Vec3& a, const Vec3& b);
-Vec3 Cross(const Vec3& a, const Vec3& b);
+inline float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 // Unsigned angle between two vectors in degrees, 0 when either is none.

@@ -326,12 +326,22 @@ PlaceableItemUI::Targets PlaceableItemUI::RecalculateTargets() {
     if (Engine::Physics::Raycast(out.FreePoint + offset + Vec3(0.0f, ProbeLift, 0.0f), Vec3(0.0f, -1.0f, 0.0f), cellHit,
                                  ProbeLength, _cellLayerMask, true) &&
         cellHit.Collider) {
-        if (CellView* view = cellHit.Collider->GetComponentInParent<CellView>()) {
+        if (CellView* view = CellViewOf(*cellHit.Collider)) {
             out.Cell = view;
             out.CellCenter = view->GetTransform().Position();
         }
     }
     return out;
+}
+
+CellView* PlaceableItemUI::CellViewOf(Engine::Collider& collider) {
+    const std::uint64_t structure = Engine::SceneObject::StructureVersion();
+    if (_probedCollider.Get() != &collider || _probedStructure != structure) {
+        _probedCollider = &collider;
+        _probedView = collider.GetComponentInParent<CellView>();
+        _probedStructure = structure;
+    }
+    return _probedView.Get();
 }
 
 Vec3 PlaceableItemUI::GetCurrentDragOffset(bool applyOnlyWhenNotSnapped) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Di/IInjectable.h"
 #include "Engine/Media/FeedbackPlayer.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Physics/LayerMask.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Tasks/CancellationToken.h"
@@ -146,6 +148,12 @@ private:
     Engine::Vec3 _targetPos{0.0f};
     Engine::Vec3 _previewSpawnPos{0.0f};
     Engine::Ref<CellView> _lastHighlighted;
+    // The cell view of the collider the probe hit last, kept while the hierarchy's
+    // structure stays as it was (the probe hits the same cell for many moves).
+    Engine::Ref<Engine::Collider> _probedCollider;
+    Engine::Ref<CellView> _probedView;
+    std::uint64_t _probedStructure = 0;
+    CellView* CellViewOf(Engine::Collider& collider);
     Engine::Ref<Engine::Canvas> _rootCanvas;
     Engine::Ref<Engine::RectTransform> _rootCanvasRect;
     bool _isDragging = false;
