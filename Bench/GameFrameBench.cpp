@@ -170,23 +170,27 @@ private:
 };
 
 void BM_DragVsIdleFrameRatio(benchmark::State& state) {
-    constexpr int Frames = 1000;
+    // Two live games side by side, one idle and one dragging, stepped in
+    // alternating blocks: a shared machine's slow spells then fall on both.
+    constexpr int Blocks = 50, BlockFrames = 40;
     double idleNs = 0, dragNs = 0;
     bool dragging = false;
     for (auto _ : state) {
-        BuildPhase game;
-        if (!game.Ready()) {
+        BuildPhase idle, drag;
+        if (!idle.Ready() || !drag.Ready()) {
             state.SkipWithError("the build phase did not start with cards");
             return;
         }
-        idleNs += TimeFrames(game.test, Frames);
-        game.BeginDrag();
-        auto t0 = Clock::now();
-        for (int i = 0; i < Frames; ++i) game.DragFrame();
-        dragNs += NsSince(t0) / Frames;
-        dragging = game.Screen().Spawned().front() && game.Screen().Spawned().front()->IsDragging();
+        drag.BeginDrag();
+        for (int b = 0; b < Blocks; ++b) {
+            idleNs += TimeFrames(idle.test, BlockFrames);
+            auto t0 = Clock::now();
+            for (int i = 0; i < BlockFrames; ++i) drag.DragFrame();
+            dragNs += NsSince(t0) / BlockFrames;
+        }
+        dragging = drag.Screen().Spawned().front() && drag.Screen().Spawned().front()->IsDragging();
     }
-    const double n = static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations()) * Blocks;
     state.counters["idle_frame_ns"] = idleNs / n;
     state.counters["drag_frame_ns"] = dragNs / n;
     state.counters["ratio_drag_vs_idle_frame"] = idleNs > 0 ? dragNs / idleNs : 0.0;
