@@ -67,8 +67,12 @@ void Transform::UpdateWorld() const {
     Mat4 local = Math::TRS(_localPosition, _localRotation, _localScale);
     if (auto* p = Parent()) {
         if (p->_worldDirty) p->UpdateWorld();
-        _localToWorld = p->_localToWorld * local;
-        _worldPosition = Vec3(p->_localToWorld * Vec4(_localPosition, 1.0f));
+        // Both matrices are affine (last row 0, 0, 0, 1): the product leaves out the
+        // terms those zeros would add, and its last column is the world position.
+        const Mat4& a = p->_localToWorld;
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = a[0] * local[c][0] + a[1] * local[c][1] + a[2] * local[c][2];
+        _localToWorld[3] = a[0] * local[3][0] + a[1] * local[3][1] + a[2] * local[3][2] + a[3];
+        _worldPosition = Vec3(_localToWorld[3]);
         _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
     } else {
         _localToWorld = local;
