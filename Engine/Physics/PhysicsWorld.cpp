@@ -380,15 +380,6 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
     Vec3 direction = Math::Normalized(ray.Direction);
     if (_colliders.empty() || Math::IsNone(direction) || !(maxDistance >= 0.0f) || radius < 0.0f) return false;
 
-    // The tree is walked along a finite ray: no farther than the far side of the
-    // tree's box, which holds every collider.
-    btVector3 worldMin, worldMax;
-    _backend->Broadphase.getBroadphaseAabb(worldMin, worldMax);
-    Vec3 lo(worldMin.x(), worldMin.y(), worldMin.z()), hi(worldMax.x(), worldMax.y(), worldMax.z());
-    Vec3 farCorner = glm::max(glm::abs(ray.Origin - lo), glm::abs(ray.Origin - hi));
-    float reach = glm::length(farCorner) + radius + 1.0f;
-    float length = std::min(maxDistance, reach);
-
     auto record = [&](PhysicsEntry& e, const ShapeMath::CastResult& result, RaycastHit& hit) {
         hit.Point = result.Point;
         hit.Normal = result.Normal;
@@ -401,7 +392,8 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         // The nearest hit alone: the tree is walked nearer child first, and a box the
         // ray enters beyond the best hit so far cannot hold a nearer one. Boxes
         // entered at exactly that distance are still visited, for ties by creation.
-        const RaySlabs slabs(ray.Origin, direction, radius, length);
+        // No box lies beyond the tree's, so the walk needs no shorter length than the cast's.
+        const RaySlabs slabs(ray.Origin, direction, radius, maxDistance);
         auto entry = [&slabs](const btDbvtVolume& box) { return slabs.Enter(box); };
         auto& walk = _backend->Walk;
         walk.clear();
@@ -438,6 +430,15 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         }
         return found;
     }
+
+    // The tree is walked along a finite ray: no farther than the far side of the
+    // tree's box, which holds every collider.
+    btVector3 worldMin, worldMax;
+    _backend->Broadphase.getBroadphaseAabb(worldMin, worldMax);
+    Vec3 lo(worldMin.x(), worldMin.y(), worldMin.z()), hi(worldMax.x(), worldMax.y(), worldMax.z());
+    Vec3 farCorner = glm::max(glm::abs(ray.Origin - lo), glm::abs(ray.Origin - hi));
+    float reach = glm::length(farCorner) + radius + 1.0f;
+    float length = std::min(maxDistance, reach);
 
     auto& candidates = _backend->Candidates;
     candidates.clear();

@@ -246,7 +246,8 @@ bool Cast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, fl
         out.Distance = t;
         if (radius > 0.0f) out.Point = shape.Center + (turned ? shape.Rotation * contact : contact);
         else out.Point = origin + direction * t;
-        out.Normal = Math::Normalized(turned ? shape.Rotation * normal : normal);
+        // A ray's normal on an unturned box is a unit axis already.
+        out.Normal = turned ? Math::Normalized(shape.Rotation * normal) : radius > 0.0f ? Math::Normalized(normal) : normal;
         return true;
     }
     float reach = shape.Radius + radius;
