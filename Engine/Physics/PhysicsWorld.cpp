@@ -24,6 +24,11 @@ bool ByCreation(const Collider* a, const Collider* b) { return a->CreationIndex(
 // Tree boxes are a little larger than the shapes, so touching shapes and rays
 // grazing a face are always among the candidates; the exact tests decide.
 constexpr float TreePadding = 1e-3f;
+// How much larger than its collider's box a tree leaf may stay: a little more
+// than the margin the tree adds when it moves a leaf.
+constexpr float LeafSlack = 0.2f;
+// Stages without a change before the tree is rebuilt for a settled scene.
+constexpr int SettleStages = 30;
 
 btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -92,6 +97,9 @@ struct PhysicsWorld::Backend {
     std::vector<PhysicsEntry*> Candidates;
     std::vector<std::pair<float, Collider*>> Found;  // an overlap's colliders with their distances
     std::vector<std::pair<float, const btDbvtNode*>> Walk;  // a nearest-only cast's tree nodes still to visit
+    bool TreeChanged = false;  // a leaf joined, left or moved since the last stage
+    bool TreeSettled = true;   // rebuilt since the last change
+    int QuietStages = 0;       // stages since the last change
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Entered;  // (moving side, other side)
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> EnteredEntries;
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> Ended;  // pairs that separated in this stage
@@ -271,6 +279,7 @@ void PhysicsWorld::Register(Collider& collider) {
     e.AtStep = e.Current;
     // Filtered out of every broadphase pair: contacts and queries make their own tests.
     _backend->World.addCollisionObject(&e.Object, 1, 0);
+    _backend->TreeChanged = true;
     SetTreeBox(e);
 }
 
@@ -292,6 +301,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     std::erase_if(_backend->EnteredEntries, [e](const auto& p) { return p.first == e || p.second == e; });
     std::erase_if(_backend->Ended, [e](const auto& p) { return p.first == e || p.second == e; });
     _backend->World.removeCollisionObject(&e->Object);
+    _backend->TreeChanged = true;
     delete e;  // its watcher leaves the transform
 }
 
@@ -363,7 +373,22 @@ void PhysicsWorld::SetTreeBox(PhysicsEntry& e) const {
     auto* proxy = e.Object.getBroadphaseHandle();
     if (!proxy) return;
     Vec3 pad(TreePadding);
-    _backend->Broadphase.setAabb(proxy, ToBt(e.Box.Min() - pad), ToBt(e.Box.Max() + pad), &_backend->Dispatcher);
+    const btVector3 lo = ToBt(e.Box.Min() - pad), hi = ToBt(e.Box.Max() + pad);
+    _backend->Broadphase.setAabb(proxy, lo, hi, &_backend->Dispatcher);
+    _backend->TreeChanged = true;
+    // The tree keeps a leaf's box while the new one fits inside it, which spares a
+    // moving body most updates but leaves a collider that shrank or settled with a
+    // box far larger than its own, and every query walks into it. Such a leaf is
+    // put back to its own box.
+    auto* tree = static_cast<btDbvtProxy*>(proxy);
+    btDbvtNode* leaf = tree->leaf;
+    if (!leaf) return;
+    const btVector3 below = lo - leaf->volume.Mins(), above = leaf->volume.Maxs() - hi;
+    if (std::max({below.x(), below.y(), below.z(), above.x(), above.y(), above.z()}) > LeafSlack) {
+        btDbvt& set = _backend->Broadphase.m_sets[tree->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0];
+        btDbvtVolume own = btDbvtVolume::FromMM(lo, hi);
+        set.update(leaf, own);
+    }
 }
 
 // ---- Queries ------------------------------------------------------------------------
@@ -395,16 +420,22 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         // No box lies beyond the tree's, so the walk needs no shorter length than the cast's.
         const RaySlabs slabs(ray.Origin, direction, radius, maxDistance);
         auto entry = [&slabs](const btDbvtVolume& box) { return slabs.Enter(box); };
+        // A walk holds at most one waiting sibling per level, plus the two roots:
+        // room for every node is plenty, and once warm it is never allocated again.
         auto& walk = _backend->Walk;
-        walk.clear();
+        const std::size_t room = 2 * static_cast<std::size_t>(_backend->Broadphase.m_sets[0].m_leaves +
+                                                              _backend->Broadphase.m_sets[1].m_leaves) + 2;
+        if (walk.size() < room) walk.resize(room);
+        std::pair<float, const btDbvtNode*>* stack = walk.data();
+        std::size_t waiting = 0;
         for (const btDbvt& set : _backend->Broadphase.m_sets)
             if (set.m_root)
-                if (float t = entry(set.m_root->volume); t >= 0.0f) walk.emplace_back(t, set.m_root);
+                if (float t = entry(set.m_root->volume); t >= 0.0f) stack[waiting++] = {t, set.m_root};
         bool found = false;
-        while (!walk.empty()) {
-            const auto [t, node] = walk.back();
-            walk.pop_back();
-            if (found && t > nearest->Distance) continue;
+        float best = std::numeric_limits<float>::infinity();  // the best hit's distance so far
+        while (waiting > 0) {
+            const auto [t, node] = stack[--waiting];
+            if (t > best) continue;
             if (node->isinternal()) {
                 float ta = entry(node->childs[0]->volume), tb = entry(node->childs[1]->volume);
                 const btDbvtNode* a = node->childs[0];
@@ -414,18 +445,19 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
                     std::swap(a, b);
                 }
                 // The farther child waits beneath the nearer one.
-                if (tb >= 0.0f && !(found && tb > nearest->Distance)) walk.emplace_back(tb, b);
-                if (ta >= 0.0f && !(found && ta > nearest->Distance)) walk.emplace_back(ta, a);
+                if (tb >= 0.0f && tb <= best) stack[waiting++] = {tb, b};
+                if (ta >= 0.0f && ta <= best) stack[waiting++] = {ta, a};
                 continue;
             }
             PhysicsEntry* e = EntryOf(static_cast<const btDbvtProxy*>(node->data));
             if (!e || !Eligible(*e, layerMask, includeTriggers)) continue;
             ShapeMath::CastResult result;
             if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
-            if (found && !(result.Distance < nearest->Distance ||
-                           (result.Distance == nearest->Distance && ByCreation(e->Self, nearest->Collider))))
+            if (found && !(result.Distance < best ||
+                           (result.Distance == best && ByCreation(e->Self, nearest->Collider))))
                 continue;
             record(*e, result, *nearest);
+            best = result.Distance;
             found = true;
         }
         return found;
@@ -620,12 +652,29 @@ void PhysicsWorld::Sweep(PhysicsEntry& e) {
     for (PhysicsEntry* other : met) AddEntered(e, *other);
 }
 
+void PhysicsWorld::KeepTree() {
+    // While colliders come, go or move, one pass of local rotations per stage keeps
+    // the tree in shape, as a dynamic tree usually is kept. Once nothing has changed
+    // for a while the tree is rebuilt from the top, for the queries of a settled scene.
+    Backend& b = *_backend;
+    if (b.TreeChanged) {
+        b.TreeChanged = false;
+        b.TreeSettled = false;
+        b.QuietStages = 0;
+        b.Broadphase.m_sets[0].optimizeIncremental(1);
+    } else if (!b.TreeSettled && ++b.QuietStages >= SettleStages) {
+        b.Broadphase.optimize();
+        b.TreeSettled = true;
+    }
+}
+
 void PhysicsWorld::Step() {
     // Colliders enabled by trigger handlers join this world.
     PhysicsWorld* previous = s_current;
     s_current = this;
 
     Flush();
+    KeepTree();
 
     auto& moved = _backend->Moved;
     auto& enteredEntries = _backend->EnteredEntries;

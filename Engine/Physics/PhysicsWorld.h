@@ -127,6 +127,7 @@ private:
     void AddContact(PhysicsEntry& a, PhysicsEntry& b);
     void RemoveContact(PhysicsEntry& a, PhysicsEntry& b);
     static bool Eligible(const PhysicsEntry& e, int layerMask, bool includeTriggers);
+    void KeepTree();
     // Fills `all` (sorted) and/or `nearest`; true when anything was hit.
     bool Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool includeTriggers,
               std::vector<RaycastHit>* all, RaycastHit* nearest) const;
