@@ -210,8 +210,23 @@ TEST_F(Hud, ThePivotFacesTheCameraAfterTheFramesUpdates) {
     cam->AddComponent<Engine::Camera>();
     cam->GetTransform().SetPosition({0.0f, 11.2f, -10.0f});
     Frame();
-    const Vec3 toCamera = Engine::Math::Normalized(cam->GetTransform().Position() - h.Pivot->GetTransform().Position());
-    EXPECT_NEAR(Engine::Math::Angle(h.Pivot->GetTransform().Forward(), toCamera), 0.0f, 0.01f);
+    auto facesCamera = [&] {
+        const Vec3 toCamera =
+            Engine::Math::Normalized(cam->GetTransform().Position() - h.Pivot->GetTransform().Position());
+        return Engine::Math::Angle(h.Pivot->GetTransform().Forward(), toCamera);
+    };
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f);
+
+    // It turns again after the camera moves, the turret moves, or something else turned it.
+    cam->GetTransform().SetPosition({8.0f, 6.0f, 3.0f});
+    Frame();
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "camera moved";
+    h.T.Object->GetTransform().SetPosition({-3.0f, 0.0f, 4.0f});
+    Frame();
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "turret moved";
+    h.Pivot->GetTransform().SetRotation(Engine::Math::Identity());
+    Frame();
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "pivot turned away";
 
     Engine::DestroyImmediate(cam);
     const Engine::Quat kept = h.Pivot->GetTransform().Rotation();

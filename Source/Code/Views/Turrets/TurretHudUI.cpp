@@ -104,7 +104,13 @@ void TurretHudUI::RotateToCamera() {
     if (!_cachedCamera) _cachedCamera = Engine::Camera::Main();
     Engine::Camera* camera = _cachedCamera.Get();
     if (!camera) return;
+    const std::uint64_t cameraPose = camera->GetTransform().WorldVersion();
+    if (camera == _turnedFor && cameraPose == _turnedForCameraPose && _hudPivot->WorldVersion() == _turnedPivotPose)
+        return;
     const Engine::Vec3 direction = camera->GetTransform().Position() - _hudPivot->Position();
     if (Engine::Math::SqrLength(direction) < Engine::Math::SqrEpsilon) return;
     _hudPivot->SetRotation(Engine::Math::LookRotation(Engine::Math::Normalized(direction), Engine::Math::Up()));
+    _turnedFor = camera;
+    _turnedForCameraPose = cameraPose;
+    _turnedPivotPose = _hudPivot->WorldVersion();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "Engine/Cameras/Camera.h"
@@ -61,6 +62,11 @@ private:
     float _lastShotTime = NoShot;
     float _cooldownDuration = 1.0f;
     Engine::Ref<Engine::Camera> _cachedCamera;
+    // The poses the display was last turned for: while neither the camera nor the
+    // pivot moved since, the turn would come out the same.
+    const Engine::Camera* _turnedFor = nullptr;
+    std::uint64_t _turnedForCameraPose = 0;
+    std::uint64_t _turnedPivotPose = 0;
     // The rate whose text was formatted last: the text only changes with it.
     float _formattedRate = -1.0f;
 };
