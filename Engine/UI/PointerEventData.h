@@ -29,11 +29,7 @@ private:
         LazyHit() = default;
         LazyHit(const LazyHit& other) : _object(other.Get()) {}
         LazyHit& operator=(const LazyHit& other) {
-            if (this != &other) {
-                SceneObject* object = other.Get();
-                *this = LazyHit();
-                _object = object;
-            }
+            Set(other.Get());
             return *this;
         }
         LazyHit(LazyHit&&) = default;
