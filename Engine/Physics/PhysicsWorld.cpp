@@ -55,6 +55,14 @@ Vec3 CentreOf(const WorldShape& s) { return s.Type == WorldShape::Kind::Box ? s.
 struct PhysicsEntry final : TransformWatcher {
     PhysicsWorld* World = nullptr;
     Collider* Self = nullptr;
+
+    // What the queries read first, together at the front: the trigger flag as of
+    // the last sync, the layer as of the world's layers version, the shape as last
+    // synced. A query then reads no collider or object.
+    int Layer = 0;
+    bool Trigger = false;
+    WorldShape Current;
+
     Ref<KinematicBody> Body;
     bool BodyStale = true;
 
@@ -63,13 +71,7 @@ struct PhysicsEntry final : TransformWatcher {
     WorldShape::Kind ShapeKind = WorldShape::Kind::Round;
     Vec3 ShapeSize{-1.0f};  // half extents, or (radius, segment length, 0)
 
-    // What the queries filter on, kept here so a query reads no collider or object:
-    // the trigger flag as of the last sync, the layer as of the world's layers version.
-    int Layer = 0;
-    bool Trigger = false;
-
-    WorldShape Current;  // as last synced
-    WorldShape AtStep;   // at the last physics stage (or when it joined)
+    WorldShape AtStep;  // at the last physics stage (or when it joined)
     Bounds Box;
 
     bool Queued = false;  // waits for a sync
