@@ -281,7 +281,6 @@ void PhysicsWorld::Register(Collider& collider) {
     e.AtStep = e.Current;
     // Filtered out of every broadphase pair: contacts and queries make their own tests.
     _backend->World.addCollisionObject(&e.Object, 1, 0);
-    _backend->TreeChanged = true;
     SetTreeBox(e);
 }
 
