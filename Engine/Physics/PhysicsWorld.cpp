@@ -145,33 +145,32 @@ struct CollectBox final : btBroadphaseAabbCallback {
 
 // A ray's slabs against the tree's boxes: where it enters a box (grown by the
 // cast's radius) within [0, length], or a negative value when it misses the box
-// there. An axis the ray runs along only asks whether the origin lies between
-// that axis's faces.
+// there. Each axis's near and far faces are picked once per ray by the sign of
+// its direction, so a box costs no branch per axis. An axis the ray runs along
+// gets an inverse so large that an origin between that axis's faces sets no
+// bound and one outside them sets a bound beyond any length (an origin a hair
+// outside may pass: the box only picks candidates for the exact tests).
 struct RaySlabs {
-    float Origin[3], Inverse[3], Grow, Length;
-    bool Along[3];
-    RaySlabs(const Vec3& origin, const Vec3& direction, float grow, float length) : Grow(grow), Length(length) {
+    float Origin[3], Inverse[3], Length;
+    float NearGrow[3], FarGrow[3];
+    int Near[3];  // 0: the near face is the low one, 1: the high one
+    RaySlabs(const Vec3& origin, const Vec3& direction, float grow, float length) : Length(length) {
         for (int i = 0; i < 3; ++i) {
             Origin[i] = origin[i];
-            Along[i] = direction[i] == 0.0f;
-            Inverse[i] = Along[i] ? 0.0f : 1.0f / direction[i];
+            Inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+            Near[i] = Inverse[i] < 0.0f ? 1 : 0;
+            NearGrow[i] = Near[i] ? grow : -grow;
+            FarGrow[i] = -NearGrow[i];
         }
     }
     float Enter(const btDbvtVolume& box) const {
-        const btScalar* lo = box.Mins().m_floats;
-        const btScalar* hi = box.Maxs().m_floats;
+        const btScalar* faces[2] = {box.Mins().m_floats, box.Maxs().m_floats};
         float enter = 0.0f, leave = Length;
         for (int i = 0; i < 3; ++i) {
-            const float l = lo[i] - Grow, h = hi[i] + Grow;
-            if (Along[i]) {
-                if (Origin[i] < l || Origin[i] > h) return -1.0f;
-                continue;
-            }
-            float a = (l - Origin[i]) * Inverse[i];
-            float b = (h - Origin[i]) * Inverse[i];
-            if (a > b) std::swap(a, b);
-            enter = std::max(enter, a);
-            leave = std::min(leave, b);
+            const float a = (faces[Near[i]][i] + NearGrow[i] - Origin[i]) * Inverse[i];
+            const float b = (faces[1 - Near[i]][i] + FarGrow[i] - Origin[i]) * Inverse[i];
+            enter = enter > a ? enter : a;
+            leave = leave < b ? leave : b;
         }
         return enter <= leave ? enter : -1.0f;
     }

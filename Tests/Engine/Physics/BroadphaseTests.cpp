@@ -297,6 +297,10 @@ TEST_F(Broadphase, QueriesAgreeWithTestingEveryColliderAsThingsMove) {
 
         Vec3 origin = randomVec(30);
         Vec3 dir = randomVec(1);
+        // Some casts run along an axis or within a plane of two, as a probe straight down does.
+        if (round % 4 == 1) dir = Vec3(0.0f);
+        if (round % 4 != 0) dir[round % 3] = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+        if (round % 4 == 3) dir[(round + 1) % 3] = 0.0f;
         if (Math::IsNone(dir)) continue;
         float length = round % 3 == 0 ? Physics::Infinity : Random::Range(0.0f, 40.0f);
         int mask = round % 4 == 0 ? (1 << 2 | 1 << 3) : AllLayers;
