@@ -1,6 +1,9 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -145,35 +148,68 @@ struct CollectBox final : btBroadphaseAabbCallback {
 
 // A ray's slabs against the tree's boxes: where it enters a box (grown by the
 // cast's radius) within [0, length], or a negative value when it misses the box
-// there. Each axis's near and far faces are picked once per ray by the sign of
-// its direction, so a box costs no branch per axis. An axis the ray runs along
-// gets an inverse so large that an origin between that axis's faces sets no
-// bound and one outside them sets a bound beyond any length (an origin a hair
-// outside may pass: the box only picks candidates for the exact tests).
+// there. A box costs no branch per axis: each axis's near and far faces follow
+// from the sign of its direction (with vector instructions, all three axes at
+// once, a lane's smaller and larger bound). An axis the ray runs along gets an
+// inverse so large that an origin between that axis's faces sets no bound and
+// one outside them a bound beyond any length (an origin a hair outside may
+// pass: the boxes only pick candidates for the exact tests).
 struct RaySlabs {
-    float Origin[3], Inverse[3], Length;
-    float NearGrow[3], FarGrow[3];
-    int Near[3];  // 0: the near face is the low one, 1: the high one
     RaySlabs(const Vec3& origin, const Vec3& direction, float grow, float length) : Length(length) {
+        float inverse[3];
+        for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+#if defined(__SSE2__)
+        // (lo - grow - origin) and (hi + grow - origin), the fourth lane held at an
+        // entry of 0 and an exit beyond any length, also when it is not a number.
+        Low = _mm_setr_ps(origin.x + grow, origin.y + grow, origin.z + grow, 0.0f);
+        High = _mm_setr_ps(origin.x - grow, origin.y - grow, origin.z - grow, 0.0f);
+        Inverse = _mm_setr_ps(inverse[0], inverse[1], inverse[2], 0.0f);
+        const float inf = std::numeric_limits<float>::infinity();
+        NearFloor = _mm_setr_ps(-inf, -inf, -inf, 0.0f);
+        FarFloor = _mm_setr_ps(-inf, -inf, -inf, inf);
+#else
         for (int i = 0; i < 3; ++i) {
             Origin[i] = origin[i];
-            Inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
-            Near[i] = Inverse[i] < 0.0f ? 1 : 0;
+            Inverse[i] = inverse[i];
+            Near[i] = inverse[i] < 0.0f ? 1 : 0;
             NearGrow[i] = Near[i] ? grow : -grow;
-            FarGrow[i] = -NearGrow[i];
         }
+#endif
     }
     float Enter(const btDbvtVolume& box) const {
+#if defined(__SSE2__)
+        const __m128 tl = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Mins().m_floats), Low), Inverse);
+        const __m128 th = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Maxs().m_floats), High), Inverse);
+        // The largest near bound and the smallest far one, over the lanes.
+        __m128 n = _mm_max_ps(_mm_min_ps(tl, th), NearFloor);
+        __m128 f = _mm_max_ps(_mm_max_ps(tl, th), FarFloor);
+        n = _mm_max_ps(n, _mm_shuffle_ps(n, n, _MM_SHUFFLE(1, 0, 3, 2)));
+        n = _mm_max_ss(n, _mm_shuffle_ps(n, n, _MM_SHUFFLE(2, 3, 0, 1)));
+        f = _mm_min_ps(f, _mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 0, 3, 2)));
+        f = _mm_min_ss(f, _mm_shuffle_ps(f, f, _MM_SHUFFLE(2, 3, 0, 1)));
+        const float enter = _mm_cvtss_f32(n);
+        const float leave = std::min(_mm_cvtss_f32(f), Length);
+#else
         const btScalar* faces[2] = {box.Mins().m_floats, box.Maxs().m_floats};
         float enter = 0.0f, leave = Length;
         for (int i = 0; i < 3; ++i) {
             const float a = (faces[Near[i]][i] + NearGrow[i] - Origin[i]) * Inverse[i];
-            const float b = (faces[1 - Near[i]][i] + FarGrow[i] - Origin[i]) * Inverse[i];
+            const float b = (faces[1 - Near[i]][i] - NearGrow[i] - Origin[i]) * Inverse[i];
             enter = enter > a ? enter : a;
             leave = leave < b ? leave : b;
         }
+#endif
         return enter <= leave ? enter : -1.0f;
     }
+
+private:
+    float Length;
+#if defined(__SSE2__)
+    __m128 Low, High, Inverse, NearFloor, FarFloor;
+#else
+    float Origin[3], Inverse[3], NearGrow[3];
+    int Near[3];  // 0: the near face is the low one, 1: the high one
+#endif
 };
 
 struct CollectRay final : btBroadphaseRayCallback {
