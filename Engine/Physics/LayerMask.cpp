@@ -29,9 +29,6 @@ int LayerMask::GetMask(const std::vector<std::string>& names) { return MaskOf(na
 int LayerMask::NameToLayer(std::string_view name) { return Table().NameToLayer(name); }
 const std::string& LayerMask::LayerToName(int layer) { return Table().LayerToName(layer); }
 
-bool LayerMask::Contains(int mask, int layer) {
-    if (layer < 0 || layer >= LayerTable::Count) return false;
-    return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
-}
+static_assert(LayerTable::Count == 32, "LayerMask::Contains tests 32 layers");
 
 }  // namespace Engine

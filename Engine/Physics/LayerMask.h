@@ -21,7 +21,10 @@ public:
     // "" for an unnamed layer or a number outside 0..31.
     static const std::string& LayerToName(int layer);
     // Whether `mask` has the bit of `layer` (false outside 0..31).
-    static bool Contains(int mask, int layer);
+    static bool Contains(int mask, int layer) {
+        if (layer < 0 || layer >= 32) return false;
+        return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+    }
 };
 
 }  // namespace Engine
