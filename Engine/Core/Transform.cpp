@@ -50,6 +50,11 @@ void Transform::MarkSubtreeChanged(bool hierarchy) {
     if (!_worldDirty) {
         _worldDirty = true;
         _worldVersion = ++s_lastVersion;
+        // Counted in the parent it had then, also when it has just been moved to another.
+        if (_countedIn) {
+            --_countedIn->_currentChildren;
+            _countedIn = nullptr;
+        }
     }
     for (TransformWatcher* w = _watchers; w;) {
         TransformWatcher* next = w->_next;
@@ -57,7 +62,10 @@ void Transform::MarkSubtreeChanged(bool hierarchy) {
         w = next;
     }
     if (!OwnerPtr()) return;
-    for (auto& child : Owner().Children()) child->GetTransform().MarkSubtreeChanged(hierarchy);
+    for (auto& child : Owner().Children()) {
+        if (!hierarchy && _currentChildren <= 0) break;
+        child->GetTransform().MarkSubtreeChanged(hierarchy);
+    }
 }
 
 void Transform::NotifyHierarchyChanged() { MarkSubtreeChanged(true); }
@@ -65,7 +73,8 @@ void Transform::NotifyHierarchyChanged() { MarkSubtreeChanged(true); }
 void Transform::UpdateWorld() const {
     // Same operations, in the same order, as walking the chain uncached.
     Mat4 local = Math::TRS(_localPosition, _localRotation, _localScale);
-    if (auto* p = Parent()) {
+    const Transform* p = Parent();
+    if (p) {
         if (p->_worldDirty) p->UpdateWorld();
         // Both matrices are affine (last row 0, 0, 0, 1): the product leaves out the
         // terms those zeros would add, and its last column is the world position.
@@ -81,6 +90,10 @@ void Transform::UpdateWorld() const {
     }
     _worldDirty = false;
     _inverseDirty = true;
+    if (p && !_countedIn) {
+        ++p->_currentChildren;
+        _countedIn = p;
+    }
 }
 
 void Transform::SetLocalRotation(const Quat& q) {

@@ -135,6 +135,12 @@ private:
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
     TransformWatcher* _watchers = nullptr;
+    // A current child counts itself here in the parent it had when it came up to
+    // date, until it goes stale again; so a move of this transform stops looking
+    // at its children once every current one has been marked. A child destroyed
+    // while current stays counted, which only makes the look longer.
+    mutable int _currentChildren = 0;
+    mutable const Transform* _countedIn = nullptr;
 };
 
 }  // namespace Engine

@@ -163,3 +163,56 @@ TEST_F(TransformCache, WatchersHearOncePerStalePoseAndEveryHierarchyChange) {
 }
 
 }  // namespace
+
+TEST_F(TransformCache, AMoveReachesEveryChildThatWasReadWhicheverWayItCameThere) {
+    // Many children, few of them read: a move of their parent must still reach each
+    // one that was read, also after read children were moved away or destroyed.
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 8; ++i) {
+        kids.push_back(root->AddChild(std::make_unique<SceneObject>("Kid" + std::to_string(i))));
+        kids.back()->GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+    }
+    SceneObject* grandchild = kids[5]->AddChild(std::make_unique<SceneObject>("Grandchild"));
+    auto expectFollows = [&](SceneObject* o, const std::string& after) {
+        EXPECT_EQ(o->GetTransform().LocalToWorld(), WalkedLocalToWorld(o->GetTransform())) << o->Name() << ", " << after;
+    };
+    Transform& r = root->GetTransform();
+
+    (void)kids[6]->GetTransform().Position();
+    r.Translate({1, 0, 0});
+    expectFollows(kids[6], "the one read child");
+
+    (void)kids[1]->GetTransform().Position();
+    (void)grandchild->GetTransform().Position();
+    (void)kids[7]->GetTransform().Position();
+    r.Translate({0, 1, 0});
+    for (SceneObject* o : {kids[1], kids[7], grandchild, kids[5]}) expectFollows(o, "three read, one of them nested");
+
+    // A read child moved to another parent leaves this one's account with it.
+    (void)kids[2]->GetTransform().Position();
+    (void)kids[3]->GetTransform().Position();
+    kids[2]->SetParent(other);
+    (void)kids[2]->GetTransform().Position();
+    r.Translate({0, 0, 1});
+    expectFollows(kids[3], "after a sibling left");
+    other->GetTransform().Translate({0, 2, 0});
+    expectFollows(kids[2], "under its new parent");
+
+    // A read child destroyed while up to date, then a read sibling.
+    (void)kids[4]->GetTransform().Position();
+    runtime.DestroyImmediate(kids[4]);
+    (void)kids[0]->GetTransform().Position();
+    r.SetLocalEulerAngles({0, 45, 0});
+    expectFollows(kids[0], "after a read sibling was destroyed");
+
+    // Back and forth between two parents, read under each.
+    for (int i = 0; i < 3; ++i) {
+        kids[3]->SetParent(i % 2 == 0 ? other : root);
+        (void)kids[3]->GetTransform().Position();
+        (void)kids[0]->GetTransform().Position();
+        r.Translate({1, 0, 0});
+        other->GetTransform().Translate({-1, 0, 0});
+        expectFollows(kids[3], "moved " + std::to_string(i + 1) + " times");
+        expectFollows(kids[0], "its old sibling, round " + std::to_string(i + 1));
+    }
+}
