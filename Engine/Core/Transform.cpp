@@ -47,6 +47,7 @@ void Transform::MarkSubtreeChanged(bool hierarchy) {
     // A pose change stops at stale transforms: their subtree is stale already and
     // its watchers have heard of it. A hierarchy change reaches every watcher.
     if (_worldDirty && !hierarchy) return;
+    if (hierarchy) _hierarchyVersion = ++s_lastVersion;
     if (!_worldDirty) {
         _worldDirty = true;
         _worldVersion = ++s_lastVersion;

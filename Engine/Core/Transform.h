@@ -100,6 +100,9 @@ public:
         if (_worldDirty) UpdateWorld();
         return _worldVersion;
     }
+    // Changes whenever this transform or an ancestor changes parent: with the same
+    // value, the parent and the chain above it are the ones of the earlier read.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
     void AddWatcher(TransformWatcher& watcher);
     void RemoveWatcher(TransformWatcher& watcher);
     // Called by the hierarchy: this transform's parent changed, or something that
@@ -132,6 +135,7 @@ private:
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable Vec3 _worldPosition{0.0f};
     mutable std::uint64_t _worldVersion = 0;
+    std::uint64_t _hierarchyVersion = 0;
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
     TransformWatcher* _watchers = nullptr;

@@ -216,3 +216,25 @@ TEST_F(TransformCache, AMoveReachesEveryChildThatWasReadWhicheverWayItCameThere)
         expectFollows(kids[0], "its old sibling, round " + std::to_string(i + 1));
     }
 }
+
+TEST_F(TransformCache, HierarchyVersionMovesWhenTheChainOfParentsDoes) {
+    const Transform& t = leaf->GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    std::vector<Case> cases = {
+        {"a move of its parent", [&] { middle->GetTransform().Translate({1, 0, 0}); }, false},
+        {"a move of its own", [&] { leaf->GetTransform().SetLocalPosition({0, 3, 0}); }, false},
+        {"an unrelated reparent", [&] { other->SetParent(root); }, false},
+        {"its parent moved to another parent", [&] { middle->SetParent(other); }, true},
+        {"itself moved to another parent", [&] { leaf->SetParent(root, false); }, true},
+        {"back, keeping its world pose", [&] { leaf->SetParent(middle); }, true},
+    };
+    for (auto& c : cases) {
+        const auto before = t.HierarchyVersion();
+        c.change();
+        EXPECT_EQ(t.HierarchyVersion() != before, c.moves) << c.what;
+    }
+}

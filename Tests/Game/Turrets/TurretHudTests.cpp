@@ -227,6 +227,17 @@ TEST_F(Hud, ThePivotFacesTheCameraAfterTheFramesUpdates) {
     h.Pivot->GetTransform().SetRotation(Engine::Math::Identity());
     Frame();
     EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "pivot turned away";
+    // The display stays where it is while the turret turns beneath it.
+    h.T.Object->GetTransform().SetEulerAngles({0.0f, 70.0f, 0.0f});
+    Frame();
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "turret turned in place";
+    // Under another parent with the same local pose, somewhere else.
+    SceneObject* stand = scene->CreateObject("Stand");
+    stand->GetTransform().SetPosition({6.0f, 0.0f, -2.0f});
+    stand->GetTransform().SetEulerAngles({0.0f, -40.0f, 0.0f});
+    h.Pivot->SetParent(stand, false);
+    Frame();
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.01f) << "moved to another parent";
 
     Engine::DestroyImmediate(cam);
     const Engine::Quat kept = h.Pivot->GetTransform().Rotation();

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Time.h"
 
 namespace {
+// Bit for bit, so that -0 replacing 0 still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 // Equal up to float noise: rescaling the fill for a rate that did not really
 // change would only shift it by rounding.
 bool NearlyEqual(float a, float b) {
@@ -104,13 +110,22 @@ void TurretHudUI::RotateToCamera() {
     if (!_cachedCamera) _cachedCamera = Engine::Camera::Main();
     Engine::Camera* camera = _cachedCamera.Get();
     if (!camera) return;
+    Engine::Transform& pivot = *_hudPivot;
     const std::uint64_t cameraPose = camera->GetTransform().WorldVersion();
-    if (camera == _turnedFor && cameraPose == _turnedForCameraPose && _hudPivot->WorldVersion() == _turnedPivotPose)
+    const Engine::Transform* parent = pivot.Parent();
+    const std::uint64_t parentPose = parent ? parent->WorldVersion() : 0;
+    if (camera == _turnedFor && cameraPose == _turnedForCameraPose && pivot.HierarchyVersion() == _turnedHierarchy &&
+        parentPose == _turnedParentPose && SameBits(pivot.LocalPosition(), _turnedLocalPosition) &&
+        SameBits(pivot.LocalRotation(), _turnedLocalRotation) && SameBits(pivot.LocalScale(), _turnedLocalScale))
         return;
-    const Engine::Vec3 direction = camera->GetTransform().Position() - _hudPivot->Position();
+    const Engine::Vec3 direction = camera->GetTransform().Position() - pivot.Position();
     if (Engine::Math::SqrLength(direction) < Engine::Math::SqrEpsilon) return;
-    _hudPivot->SetRotation(Engine::Math::LookRotation(Engine::Math::Normalized(direction), Engine::Math::Up()));
+    pivot.SetRotation(Engine::Math::LookRotation(Engine::Math::Normalized(direction), Engine::Math::Up()));
     _turnedFor = camera;
     _turnedForCameraPose = cameraPose;
-    _turnedPivotPose = _hudPivot->WorldVersion();
+    _turnedHierarchy = pivot.HierarchyVersion();
+    _turnedParentPose = parentPose;  // turning the pivot leaves its parent as it was
+    _turnedLocalPosition = pivot.LocalPosition();
+    _turnedLocalRotation = pivot.LocalRotation();
+    _turnedLocalScale = pivot.LocalScale();
 }

@@ -63,10 +63,16 @@ private:
     float _cooldownDuration = 1.0f;
     Engine::Ref<Engine::Camera> _cachedCamera;
     // The poses the display was last turned for: while neither the camera nor the
-    // pivot moved since, the turn would come out the same.
+    // pivot moved since, the turn would come out the same. The pivot's world pose
+    // follows from which parent it has, that parent's pose and its own local
+    // values, which the turn itself sets: those are kept, so that nothing needs the
+    // pivot's world pose again after the turn.
     const Engine::Camera* _turnedFor = nullptr;
     std::uint64_t _turnedForCameraPose = 0;
-    std::uint64_t _turnedPivotPose = 0;
+    std::uint64_t _turnedHierarchy = 0;
+    std::uint64_t _turnedParentPose = 0;
+    Engine::Vec3 _turnedLocalPosition{0.0f}, _turnedLocalScale{0.0f};
+    Engine::Quat _turnedLocalRotation{0.0f, 0.0f, 0.0f, 0.0f};
     // The rate whose text was formatted last: the text only changes with it.
     float _formattedRate = -1.0f;
 };
