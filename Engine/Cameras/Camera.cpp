@@ -40,9 +40,9 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     float tanHalf = TanHalf();
     Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
     const Transform& t = GetTransform();
-    Vec3 dir = Math::Normalized(t.Rotation() * local);
-    Vec3 origin = t.Position() + t.Rotation() * (local * _near);
-    return Ray(origin, dir);
+    // A rotation is linear: the point on the near plane is the turned direction, scaled.
+    const Vec3 turned = t.Rotation() * local;
+    return Ray(t.Position() + turned * _near, turned);  // the ray makes its direction unit
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
