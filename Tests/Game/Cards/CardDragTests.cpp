@@ -334,6 +334,22 @@ TEST_P(OffsetTest, TheProbeAndTheLoosePreviewSitAtTheOffset) {
 INSTANTIATE_TEST_SUITE_P(Cards, OffsetTest, ::testing::ValuesIn(OffsetCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(CardFixture, TheForwardOffsetFollowsACameraThatMovesMidDrag) {
+    session.CombatCoins = 10;
+    PlaceableItemUI* card = Card(Record(1));
+    Press(card);
+    MoveTo(OffBoardPoint());
+    EXPECT_TRUE(NearlyEqual(card->TargetPosition(), {0.0f, 0.0f, 6.35f}, 1e-2f));
+
+    // From the far side the camera looks along -Z: the offset turns with it.
+    camera->GetTransform().SetPosition({0.0f, 10.0f, 14.0f});
+    camera->GetTransform().LookAt({0.0f, 0.0f, 6.0f});
+    MoveTo(OffBoardPoint());
+    EXPECT_TRUE(NearlyEqual(card->TargetPosition(), {0.0f, 0.0f, 5.65f}, 1e-2f))
+        << card->TargetPosition().x << ", " << card->TargetPosition().y << ", " << card->TargetPosition().z;
+    Release(OffBoardPoint());
+}
+
 // ---- Interruptions and refusals ----
 
 TEST_F(CardFixture, HidingTheScreenMidDragRemovesThePreviewAndRestoresTheIconAtOnce) {
