@@ -39,8 +39,9 @@ void TaskWait::Suspend(std::coroutine_handle<> frame, TaskState& state) {
     TaskScheduler* scheduler = TaskScheduler::Current();
     if (!scheduler) throw std::logic_error("A task waited with no current TaskScheduler");
 
-    TaskScheduler::Waiting waiting{frame,  &state, TaskScheduler::WaitKind::NextFrame, _clock, 0.0, Time::FrameCount(),
-                                   {},     _token, &_error};
+    // The wait is only looked at again for its error: the scheduler takes the token.
+    TaskScheduler::Waiting waiting{frame, &state, TaskScheduler::WaitKind::NextFrame, _clock, 0.0, Time::FrameCount(),
+                                   {},    std::move(_token), &_error};
     switch (_kind) {
         case Kind::NextFrame: break;
         case Kind::Delay:
