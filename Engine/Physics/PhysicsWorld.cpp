@@ -15,6 +15,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/KinematicBody.h"
+#include "Engine/Physics/QueryTree.h"
 #include "Engine/Physics/ShapeMath.h"
 
 namespace Engine {
@@ -102,6 +103,7 @@ struct PhysicsWorld::Backend {
     std::vector<PhysicsEntry*> Candidates;
     std::vector<std::pair<float, Collider*>> Found;  // an overlap's colliders with their distances
     std::vector<std::pair<float, const btDbvtNode*>> Walk;  // a nearest-only cast's tree nodes still to visit
+    QueryTree Settled;  // the trees packed for nearest casts, while nothing changes
     bool TreeChanged = false;  // a leaf joined, left or moved since the last stage
     bool TreeSettled = true;   // rebuilt since the last change
     int QuietStages = 0;       // stages since the last change
@@ -338,6 +340,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     std::erase_if(_backend->Ended, [e](const auto& p) { return p.first == e || p.second == e; });
     _backend->World.removeCollisionObject(&e->Object);
     _backend->TreeChanged = true;
+    _backend->Settled.Drop();
     delete e;  // its watcher leaves the transform
 }
 
@@ -361,6 +364,7 @@ void PhysicsWorld::Flush() const {
         for (Collider* c : _colliders)
             if (c->_entry) c->_entry->Layer = c->Layer();
         _layersVersion = SceneObject::LayersVersion();
+        _backend->Settled.Drop();  // its leaves hold the layers
     }
     auto& pending = _backend->Pending;
     // Syncing reads transforms, which calls no watcher; nothing joins the queue meanwhile.
@@ -412,6 +416,7 @@ void PhysicsWorld::SetTreeBox(PhysicsEntry& e) const {
     const btVector3 lo = ToBt(e.Box.Min() - pad), hi = ToBt(e.Box.Max() + pad);
     _backend->Broadphase.setAabb(proxy, lo, hi, &_backend->Dispatcher);
     _backend->TreeChanged = true;
+    _backend->Settled.Drop();
     // The tree keeps a leaf's box while the new one fits inside it, which spares a
     // moving body most updates but leaves a collider that shrank or settled with a
     // box far larger than its own, and every query walks into it. Such a leaf is
@@ -454,6 +459,25 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         // ray enters beyond the best hit so far cannot hold a nearer one. Boxes
         // entered at exactly that distance are still visited, for ties by creation.
         // No box lies beyond the tree's, so the walk needs no shorter length than the cast's.
+        bool found = false;
+        float best = std::numeric_limits<float>::infinity();  // the best hit's distance so far
+        auto consider = [&](PhysicsEntry& e) {
+            ShapeMath::CastResult result;
+            if (!ShapeMath::Cast(e.Current, ray.Origin, direction, radius, maxDistance, result)) return;
+            if (found &&
+                !(result.Distance < best || (result.Distance == best && ByCreation(e.Self, nearest->Collider))))
+                return;
+            record(e, result, *nearest);
+            best = result.Distance;
+            found = true;
+        };
+        if (const QueryTree& settled = _backend->Settled; settled.Built()) {
+            settled.WalkNearest(ray.Origin, direction, radius, maxDistance, best, [&](const QueryTree::Leaf& leaf) {
+                if ((includeTriggers || !leaf.Trigger) && LayerMask::Contains(layerMask, leaf.Layer))
+                    consider(*static_cast<PhysicsEntry*>(leaf.Entry));
+            });
+            return found;
+        }
         const RaySlabs slabs(ray.Origin, direction, radius, maxDistance);
         auto entry = [&slabs](const btDbvtVolume& box) { return slabs.Enter(box); };
         // A walk holds at most one waiting sibling per level, plus the two roots:
@@ -467,8 +491,6 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
         for (const btDbvt& set : _backend->Broadphase.m_sets)
             if (set.m_root)
                 if (float t = entry(set.m_root->volume); t >= 0.0f) stack[waiting++] = {t, set.m_root};
-        bool found = false;
-        float best = std::numeric_limits<float>::infinity();  // the best hit's distance so far
         while (waiting > 0) {
             const auto [t, node] = stack[--waiting];
             if (t > best) continue;
@@ -486,15 +508,7 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
                 continue;
             }
             PhysicsEntry* e = EntryOf(static_cast<const btDbvtProxy*>(node->data));
-            if (!e || !Eligible(*e, layerMask, includeTriggers)) continue;
-            ShapeMath::CastResult result;
-            if (!ShapeMath::Cast(e->Current, ray.Origin, direction, radius, maxDistance, result)) continue;
-            if (found && !(result.Distance < best ||
-                           (result.Distance == best && ByCreation(e->Self, nearest->Collider))))
-                continue;
-            record(*e, result, *nearest);
-            best = result.Distance;
-            found = true;
+            if (e && Eligible(*e, layerMask, includeTriggers)) consider(*e);
         }
         return found;
     }
@@ -698,10 +712,21 @@ void PhysicsWorld::KeepTree() {
         b.TreeSettled = false;
         b.QuietStages = 0;
         b.Broadphase.m_sets[0].optimizeIncremental(1);
-    } else if (!b.TreeSettled && ++b.QuietStages >= SettleStages) {
+        b.Settled.Drop();
+        return;
+    }
+    if (!b.TreeSettled && ++b.QuietStages >= SettleStages) {
         b.Broadphase.optimize();
         b.TreeSettled = true;
+        b.Settled.Drop();
     }
+    // Nothing changed over a whole frame: nearest casts may read a packed copy.
+    if (!b.Settled.Built())
+        b.Settled.Build(b.Broadphase, [](const btBroadphaseProxy& proxy) {
+            QueryTree::Leaf leaf;
+            if (PhysicsEntry* e = EntryOf(&proxy)) leaf = {e, e->Layer, e->Trigger};
+            return leaf;
+        });
 }
 
 void PhysicsWorld::Step() {

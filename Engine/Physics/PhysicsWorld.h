@@ -28,7 +28,8 @@ struct PhysicsEntry;
 // physics stage. So queries see poses set earlier in the same frame, and a
 // collider that does not move costs nothing per frame. The tree picks the
 // candidates of each query; the exact shape tests of ShapeMath decide hits,
-// points, normals and distances.
+// points, normals and distances. While nothing changes for a whole frame,
+// nearest-hit casts read a packed four-wide copy of the tree (QueryTree).
 //
 // Trigger contacts: a pair of enabled colliders is in contact when at least one
 // side has an attached kinematic body, the two bodies differ, at least one side

@@ -294,6 +294,11 @@ TEST_F(Broadphase, QueriesAgreeWithTestingEveryColliderAsThingsMove) {
             s->SetRadius(Random::Range(0.1f, 2.0f));
         }
         if (round % 50 == 0) Step();
+        // A tree that stays as it is for a whole frame is read from its packed copy.
+        if (round % 3 == 2) {
+            Step();
+            Step();
+        }
 
         Vec3 origin = randomVec(30);
         Vec3 dir = randomVec(1);

@@ -48,19 +48,23 @@ TEST_F(PhysicsQueries, LayerMaskAndTriggerFlagFilterEveryQuery) {
     // case left in it must not show in a later one.
     std::vector<RaycastHit> hitBuffer;
     std::vector<Collider*> overlapBuffer;
-    for (const Filter& f : filters) {
-        SCOPED_TRACE(f.Name);
-        RaycastHit hit;
-        bool hits = Physics::Raycast(Down, 100, hit, f.Mask, f.Triggers);
-        EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
-        EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, f.Mask, f.Triggers)), f.All);
-        EXPECT_EQ(Physics::RaycastAll(Down, hitBuffer, 100, f.Mask, f.Triggers), f.All.size());
-        EXPECT_EQ(HitColliders(hitBuffer), f.All);
-        hits = Physics::SphereCast(Down, 0.25f, hit, 100, f.Mask, f.Triggers);
-        EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
-        EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, f.Mask, f.Triggers), f.All);
-        EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, overlapBuffer, f.Mask, f.Triggers), f.All.size());
-        EXPECT_EQ(overlapBuffer, f.All);
+    // Once right after the colliders came, once with the scene settled for frames.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) Step(2);
+        for (const Filter& f : filters) {
+            SCOPED_TRACE(std::string(f.Name) + (pass == 1 ? ", settled" : ""));
+            RaycastHit hit;
+            bool hits = Physics::Raycast(Down, 100, hit, f.Mask, f.Triggers);
+            EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
+            EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, f.Mask, f.Triggers)), f.All);
+            EXPECT_EQ(Physics::RaycastAll(Down, hitBuffer, 100, f.Mask, f.Triggers), f.All.size());
+            EXPECT_EQ(HitColliders(hitBuffer), f.All);
+            hits = Physics::SphereCast(Down, 0.25f, hit, 100, f.Mask, f.Triggers);
+            EXPECT_EQ(hits ? hit.Collider : nullptr, f.First);
+            EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, f.Mask, f.Triggers), f.All);
+            EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, overlapBuffer, f.Mask, f.Triggers), f.All.size());
+            EXPECT_EQ(overlapBuffer, f.All);
+        }
     }
 
     // A layer or trigger flag changed after those queries counts from the next one.
@@ -71,6 +75,13 @@ TEST_F(PhysicsQueries, LayerMaskAndTriggerFlagFilterEveryQuery) {
     EXPECT_EQ(hit.Collider, trigger);
     EXPECT_EQ(HitColliders(Physics::RaycastAll(Down, 100, 1 << 3, false)), (std::vector<Collider*>{trigger, solid}));
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 1.0f, 1 << 5, true), std::vector<Collider*>{});
+
+    // A layer changed while nothing moves, after the scene settled.
+    Step(2);
+    solid->Owner().SetLayer(7);
+    ASSERT_TRUE(Physics::Raycast(Down, 100, hit, 1 << 7, true));
+    EXPECT_EQ(hit.Collider, solid);
+    EXPECT_FALSE(Physics::SphereCast(Down, 0.25f, hit, 100, 1 << 5, true)) << "nothing is left on layer 5";
 }
 
 TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
@@ -101,6 +112,11 @@ TEST_F(PhysicsQueries, NearestHitWinsAndTiesGoToTheOlderCollider) {
     near->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.Collider, twinA) << "equal distance: the one created first";
+    Step(2);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.1f, 10, 0.2f), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.Collider, twinA) << "the same once the scene settled";
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0, 10, 0), 0.3f, Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.Collider, twinA) << "a sphere cast too";
 
     // The ray enters the ball's bounding box (top at 7) before the block's (top
     // at 6.5) but meets the ball's surface only at about 5.6.

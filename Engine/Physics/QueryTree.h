@@ -1,0 +1,137 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "Engine/Core/MathUtil.h"
+
+class btDbvtBroadphase;
+class btBroadphaseProxy;
+
+namespace Engine {
+
+// The collision world's trees, copied for nearest-hit casts once the scene has
+// settled. Every node holds the boxes of up to four children side by side (the
+// children and grandchildren of a node of the binary tree), so one step tests
+// four boxes at once and a walk takes about half the steps; a leaf keeps its
+// collider's entry with the layer and trigger flag a cast filters by. The copy
+// is only right while the trees stay as they were: the world drops it on any
+// change and makes it again once nothing has changed for a whole frame.
+class QueryTree {
+public:
+    struct Leaf {
+        void* Entry = nullptr;
+        int Layer = -1;  // -1 passes no layer mask
+        bool Trigger = false;
+    };
+
+    // Copies both trees of the broadphase; `leafOf` describes a tree leaf's proxy.
+    void Build(const btDbvtBroadphase& broadphase, const std::function<Leaf(const btBroadphaseProxy&)>& leafOf);
+    void Drop() { _built = false; }
+    bool Built() const { return _built; }
+
+    // Visits every leaf whose box (grown by `grow`) the ray enters within
+    // [0, length] and no farther than `best`, nearer boxes first; `visit` may
+    // lower `best` (a box entered at exactly `best` is still visited, for ties).
+    // `direction` is a unit vector.
+    template <class Visit>
+    void WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
+                     Visit&& visit) const;
+
+private:
+    static constexpr int Empty = -2147483647 - 1;  // a slot without a child
+    struct alignas(16) Node {
+        float Lo[3][4] = {}, Hi[3][4] = {};  // per axis, the four children's low and high faces
+        int Child[4] = {Empty, Empty, Empty, Empty};  // an inner node's index, ~ a leaf's index
+        int Used = 0;                                 // a bit per slot that holds a child
+    };
+    int Pack(const void* node);
+
+    std::vector<Node> _nodes;  // the top node first
+    std::vector<Leaf> _leaves;
+    mutable std::vector<std::pair<float, int>> _stack;
+    const std::function<Leaf(const btBroadphaseProxy&)>* _leafOf = nullptr;  // during Build only
+    bool _built = false;
+};
+
+template <class Visit>
+void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
+                            Visit&& visit) const {
+    if (!_built || _nodes.empty()) return;
+    // An axis the ray runs along gets an inverse so large that an origin between
+    // that axis's faces sets no bound and one outside them a bound beyond any
+    // length (an origin a hair outside may pass: boxes only pick candidates).
+    float inverse[3];
+    for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+    std::pair<float, int>* stack = _stack.data();
+    std::size_t waiting = 0;
+    stack[waiting++] = {0.0f, 0};
+#if defined(__SSE2__)
+    __m128 low[3], high[3], inv[3];
+    for (int i = 0; i < 3; ++i) {
+        low[i] = _mm_set1_ps(origin[i] + grow);   // lo - grow - origin = lo - (origin + grow)
+        high[i] = _mm_set1_ps(origin[i] - grow);  // hi + grow - origin = hi - (origin - grow)
+        inv[i] = _mm_set1_ps(inverse[i]);
+    }
+    const __m128 zero = _mm_setzero_ps(), far = _mm_set1_ps(length);
+#endif
+    while (waiting > 0) {
+        // The distance is read alone first: a node just pushed is still in the store
+        // buffer, and one load spanning both of its halves would wait for it.
+        const std::pair<float, int>& top = stack[--waiting];
+        if (top.first > best) continue;
+        const int ref = top.second;
+        if (ref < 0) {
+            visit(_leaves[static_cast<std::size_t>(~ref)]);
+            continue;
+        }
+        const Node& n = _nodes[static_cast<std::size_t>(ref)];
+        alignas(16) float enter[4];
+        int entered = 0;
+#if defined(__SSE2__)
+        __m128 tn = zero, tf = far;
+        for (int i = 0; i < 3; ++i) {
+            const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.Lo[i]), low[i]), inv[i]);
+            const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.Hi[i]), high[i]), inv[i]);
+            tn = _mm_max_ps(tn, _mm_min_ps(a, b));
+            tf = _mm_min_ps(tf, _mm_max_ps(a, b));
+        }
+        const __m128 in = _mm_and_ps(_mm_cmple_ps(tn, tf), _mm_cmple_ps(tn, _mm_set1_ps(best)));
+        entered = _mm_movemask_ps(in) & n.Used;
+        _mm_store_ps(enter, tn);
+#else
+        for (int k = 0; k < 4; ++k) {
+            float tn = 0.0f, tf = length;
+            for (int i = 0; i < 3; ++i) {
+                const float a = (n.Lo[i][k] - (origin[i] + grow)) * inverse[i];
+                const float b = (n.Hi[i][k] - (origin[i] - grow)) * inverse[i];
+                tn = std::max(tn, std::min(a, b));
+                tf = std::min(tf, std::max(a, b));
+            }
+            enter[k] = tn;
+            if (tn <= tf && tn <= best && (n.Used >> k & 1)) entered |= 1 << k;
+        }
+#endif
+        // The entered children wait farthest first, so the nearest is taken next.
+        std::pair<float, int> found[4];
+        int count = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (!(entered >> k & 1)) continue;
+            std::pair<float, int> c{enter[k], n.Child[k]};
+            int at = count++;
+            while (at > 0 && found[at - 1].first < c.first) {
+                found[at] = found[at - 1];
+                --at;
+            }
+            found[at] = c;
+        }
+        for (int k = 0; k < count; ++k) stack[waiting++] = found[k];
+    }
+}
+
+}  // namespace Engine
