@@ -120,7 +120,8 @@ void TurretHudUI::RotateToCamera() {
         return;
     const Engine::Vec3 direction = camera->GetTransform().Position() - pivot.Position();
     if (Engine::Math::SqrLength(direction) < Engine::Math::SqrEpsilon) return;
-    pivot.SetRotation(Engine::Math::LookRotation(Engine::Math::Normalized(direction), Engine::Math::Up()));
+    // The look rotation normalises the direction itself.
+    pivot.SetRotation(Engine::Math::LookRotation(direction, Engine::Math::Up()));
     _turnedFor = camera;
     _turnedForCameraPose = cameraPose;
     _turnedHierarchy = pivot.HierarchyVersion();
