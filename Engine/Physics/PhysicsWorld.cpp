@@ -443,7 +443,10 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
                         std::vector<RaycastHit>* all, RaycastHit* nearest) const {
     if (all) all->clear();
     Flush();
-    Vec3 direction = Math::Normalized(ray.Direction);
+    // A Ray keeps its direction unit: only one changed by hand needs normalising.
+    const Vec3 direction = std::fabs(Math::SqrLength(ray.Direction) - 1.0f) <= 1e-6f
+                               ? ray.Direction
+                               : Math::Normalized(ray.Direction);
     if (_colliders.empty() || Math::IsNone(direction) || !(maxDistance >= 0.0f) || radius < 0.0f) return false;
 
     auto record = [&](PhysicsEntry& e, const ShapeMath::CastResult& result, RaycastHit& hit) {
