@@ -1,6 +1,7 @@
 #pragma once
 #define GLM_FORCE_XYZW_ONLY
 #include <cmath>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +36,12 @@ constexpr float Rad2Deg = 57.29577951308232f;
 inline Vec3 Up() { return {0, 1, 0}; }
 inline Vec3 Forward() { return {0, 0, 1}; }
 inline Vec3 Right() { return {1, 0, 0}; }
+
+// Bit for bit, so that -0 replacing 0 still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // The small ones are inline: rays, casts and turns call them many times a frame.
 inline float SqrLength(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

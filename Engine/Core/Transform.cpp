@@ -99,14 +99,14 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalRotation(const Quat& q) {
     // Normalising again is not always exact: what it reads back sets nothing.
-    if (SameBits(q, _localRotation)) return;
+    if (Math::SameBits(q, _localRotation)) return;
     SetLocalRotationValue(glm::normalize(q));
 }
 Vec3 Transform::LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& deg) { SetLocalRotationValue(Math::Euler(deg)); }
 
 void Transform::SetLocalRotationValue(const Quat& q) {
-    if (SameBits(q, _localRotation)) return;
+    if (Math::SameBits(q, _localRotation)) return;
     _localRotation = q;
     MarkWorldChanged();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/MathUtil.h"
@@ -43,13 +42,13 @@ public:
     // Setting the values a transform already has changes nothing: no version,
     // no watcher, no stale subtree (cameras and rigs are posed every frame).
     void SetLocalPosition(const Vec3& p) {
-        if (SameBits(p, _localPosition)) return;
+        if (Math::SameBits(p, _localPosition)) return;
         _localPosition = p;
         MarkWorldChanged();
     }
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s) {
-        if (SameBits(s, _localScale)) return;
+        if (Math::SameBits(s, _localScale)) return;
         _localScale = s;
         MarkWorldChanged();
     }
@@ -112,11 +111,6 @@ public:
     ~Transform() override;
 
 private:
-    // Bit for bit, so that -0 replacing 0 still counts as a change.
-    template <class T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     // Sets an already normalised local rotation.
     void SetLocalRotationValue(const Quat& q);
     void MarkWorldChanged() {

@@ -152,14 +152,11 @@ struct CollectBox final : btBroadphaseAabbCallback {
 // cast's radius) within [0, length], or a negative value when it misses the box
 // there. A box costs no branch per axis: each axis's near and far faces follow
 // from the sign of its direction (with vector instructions, all three axes at
-// once, a lane's smaller and larger bound). An axis the ray runs along gets an
-// inverse so large that an origin between that axis's faces sets no bound and
-// one outside them a bound beyond any length (an origin a hair outside may
-// pass: the boxes only pick candidates for the exact tests).
+// once, a lane's smaller and larger bound); an axis the ray runs along takes
+// SlabInverse's stand-in.
 struct RaySlabs {
     RaySlabs(const Vec3& origin, const Vec3& direction, float grow, float length) : Length(length) {
-        float inverse[3];
-        for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+        const Vec3 inverse = SlabInverse(direction);
 #if defined(__SSE2__)
         // (lo - grow - origin) and (hi + grow - origin), the fourth lane held at an
         // entry of 0 and an exit beyond any length, also when it is not a number.

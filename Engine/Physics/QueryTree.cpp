@@ -4,8 +4,7 @@
 
 namespace Engine {
 
-void QueryTree::Build(const btDbvtBroadphase& broadphase,
-                      const std::function<Leaf(const btBroadphaseProxy&)>& leafOf) {
+void QueryTree::Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf) {
     _nodes.clear();
     _leaves.clear();
     _built = true;
@@ -23,7 +22,6 @@ void QueryTree::Build(const btDbvtBroadphase& broadphase,
         }
     }
     if (count == 0) return;
-    _leafOf = &leafOf;
     _nodes.emplace_back();
     for (int k = 0; k < count; ++k) {
         const btDbvtNode* child = tops[k];
@@ -31,19 +29,18 @@ void QueryTree::Build(const btDbvtBroadphase& broadphase,
             _nodes[0].Lo[i][k] = child->volume.Mins()[i];
             _nodes[0].Hi[i][k] = child->volume.Maxs()[i];
         }
-        const int ref = Pack(child);
+        const int ref = Pack(child, leafOf);
         _nodes[0].Child[k] = ref;
         _nodes[0].Used |= 1 << k;
     }
-    _leafOf = nullptr;
     // A node taken from the stack puts back at most four: three more per inner node.
     _stack.resize(3 * _nodes.size() + 4);
 }
 
-int QueryTree::Pack(const void* opaque) {
+int QueryTree::Pack(const void* opaque, const LeafOf& leafOf) {
     const auto* node = static_cast<const btDbvtNode*>(opaque);
     if (node->isleaf()) {
-        _leaves.push_back((*_leafOf)(*static_cast<const btBroadphaseProxy*>(node->data)));
+        _leaves.push_back(leafOf(*static_cast<const btBroadphaseProxy*>(node->data)));
         return ~static_cast<int>(_leaves.size() - 1);
     }
     // The children of both children, or a child itself where it is a leaf.
@@ -65,7 +62,7 @@ int QueryTree::Pack(const void* opaque) {
             _nodes[at].Lo[i][k] = slots[k]->volume.Mins()[i];
             _nodes[at].Hi[i][k] = slots[k]->volume.Maxs()[i];
         }
-        const int ref = Pack(slots[k]);  // may grow _nodes: index again afterwards
+        const int ref = Pack(slots[k], leafOf);  // may grow _nodes: index again afterwards
         _nodes[at].Child[k] = ref;
         _nodes[at].Used |= 1 << k;
     }

@@ -16,6 +16,16 @@ class btBroadphaseProxy;
 
 namespace Engine {
 
+// A ray's inverse direction for slab tests against boxes. An axis the ray runs
+// along gets an inverse so large that an origin between that axis's faces sets
+// no bound and one outside them a bound beyond any length (an origin a hair
+// outside may pass: boxes only pick candidates for the exact tests).
+inline Vec3 SlabInverse(const Vec3& direction) {
+    Vec3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+    return inverse;
+}
+
 // The collision world's trees, copied for nearest-hit casts once the scene has
 // settled. Every node holds the boxes of up to four children side by side (the
 // children and grandchildren of a node of the binary tree), so one step tests
@@ -31,8 +41,10 @@ public:
         bool Trigger = false;
     };
 
-    // Copies both trees of the broadphase; `leafOf` describes a tree leaf's proxy.
-    void Build(const btDbvtBroadphase& broadphase, const std::function<Leaf(const btBroadphaseProxy&)>& leafOf);
+    // Describes a tree leaf's proxy.
+    using LeafOf = std::function<Leaf(const btBroadphaseProxy&)>;
+    // Copies both trees of the broadphase.
+    void Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf);
     void Drop() { _built = false; }
     bool Built() const { return _built; }
 
@@ -51,12 +63,11 @@ private:
         int Child[4] = {Empty, Empty, Empty, Empty};  // an inner node's index, ~ a leaf's index
         int Used = 0;                                 // a bit per slot that holds a child
     };
-    int Pack(const void* node);
+    int Pack(const void* node, const LeafOf& leafOf);
 
     std::vector<Node> _nodes;  // the top node first
     std::vector<Leaf> _leaves;
     mutable std::vector<std::pair<float, int>> _stack;
-    const std::function<Leaf(const btBroadphaseProxy&)>* _leafOf = nullptr;  // during Build only
     bool _built = false;
 };
 
@@ -64,11 +75,7 @@ template <class Visit>
 void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
                             Visit&& visit) const {
     if (!_built || _nodes.empty()) return;
-    // An axis the ray runs along gets an inverse so large that an origin between
-    // that axis's faces sets no bound and one outside them a bound beyond any
-    // length (an origin a hair outside may pass: boxes only pick candidates).
-    float inverse[3];
-    for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+    const Vec3 inverse = SlabInverse(direction);
     std::pair<float, int>* stack = _stack.data();
     std::size_t waiting = 0;
     stack[waiting++] = {0.0f, 0};

@@ -247,7 +247,8 @@ bool Cast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, fl
         if (radius > 0.0f) out.Point = shape.Center + (turned ? shape.Rotation * contact : contact);
         else out.Point = origin + direction * t;
         // A ray's normal on an unturned box is a unit axis already.
-        out.Normal = turned ? Math::Normalized(shape.Rotation * normal) : radius > 0.0f ? Math::Normalized(normal) : normal;
+        if (turned) out.Normal = Math::Normalized(shape.Rotation * normal);
+        else out.Normal = radius > 0.0f ? Math::Normalized(normal) : normal;
         return true;
     }
     float reach = shape.Radius + radius;

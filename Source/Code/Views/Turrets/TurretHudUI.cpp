@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Time.h"
 
 namespace {
-// Bit for bit, so that -0 replacing 0 still counts as a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 // Equal up to float noise: rescaling the fill for a rate that did not really
 // change would only shift it by rounding.
 bool NearlyEqual(float a, float b) {
@@ -114,6 +108,7 @@ void TurretHudUI::RotateToCamera() {
     const std::uint64_t cameraPose = camera->GetTransform().WorldVersion();
     const Engine::Transform* parent = pivot.Parent();
     const std::uint64_t parentPose = parent ? parent->WorldVersion() : 0;
+    using Engine::Math::SameBits;
     if (camera == _turnedFor && cameraPose == _turnedForCameraPose && pivot.HierarchyVersion() == _turnedHierarchy &&
         parentPose == _turnedParentPose && SameBits(pivot.LocalPosition(), _turnedLocalPosition) &&
         SameBits(pivot.LocalRotation(), _turnedLocalRotation) && SameBits(pivot.LocalScale(), _turnedLocalScale))

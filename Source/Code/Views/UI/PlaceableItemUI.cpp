@@ -348,20 +348,11 @@ Vec3 PlaceableItemUI::GetCurrentDragOffset(bool applyOnlyWhenNotSnapped) const {
     if (applyOnlyWhenNotSnapped && _hasValidSnap) return Vec3(0.0f);
     switch (_dragOffsetMode) {
         case DragOffsetMode::CameraForwardProjected: {
-            Engine::Camera* camera = CurrentCamera();
-            // Asked on every drag move, while the camera mostly stays where it is.
-            const std::uint64_t pose = camera ? camera->GetTransform().WorldVersion() : 0;
-            if (_offsetCamera.Get() == camera && (!camera || pose == _offsetCameraPose) &&
-                _offsetLength == _cameraForwardOffset)
-                return _forwardOffset;
+            const Engine::Camera* camera = CurrentCamera();
             Vec3 forward = Engine::Math::Flat(camera ? camera->Forward() : Engine::Math::Forward());
             // Looking straight down leaves no horizontal direction: push along world forward.
             if (Engine::Math::SqrLength(forward) < Engine::Math::SqrEpsilon) forward = Engine::Math::Forward();
-            _forwardOffset = Engine::Math::Normalized(forward) * _cameraForwardOffset;
-            _offsetCamera = camera;
-            _offsetCameraPose = pose;
-            _offsetLength = _cameraForwardOffset;
-            return _forwardOffset;
+            return Engine::Math::Normalized(forward) * _cameraForwardOffset;
         }
         case DragOffsetMode::World:
             return _dragOffsetWorld;

@@ -154,11 +154,6 @@ private:
     Engine::Ref<CellView> _probedView;
     std::uint64_t _probedStructure = 0;
     CellView* CellViewOf(Engine::Collider& collider);
-    // The camera-forward offset as last worked out, with the camera pose and length it came from.
-    mutable Engine::Ref<Engine::Camera> _offsetCamera;
-    mutable std::uint64_t _offsetCameraPose = 0;
-    mutable float _offsetLength = 0.0f;
-    mutable Engine::Vec3 _forwardOffset{0.0f};
     Engine::Ref<Engine::Canvas> _rootCanvas;
     Engine::Ref<Engine::RectTransform> _rootCanvasRect;
     bool _isDragging = false;
