@@ -4,24 +4,47 @@
 
 namespace Engine {
 
+namespace {
+
+// Half a box's surface: how likely a ray through the parent is to enter it.
+float HalfArea(const btDbvtVolume& box) {
+    const btVector3 e = box.Maxs() - box.Mins();
+    return e.x() * e.y() + e.y() * e.z() + e.z() * e.x();
+}
+
+// Opens the widest inner node of the `count` in `slots` into its two children,
+// while there is room for four; returns how many slots are used. A node whose
+// children are both leaves so joins its parent's, and a walk meets fewer nodes.
+int Collapse(const btDbvtNode* slots[4], int count) {
+    while (count < 4) {
+        int widest = -1;
+        float area = -1.0f;
+        for (int k = 0; k < count; ++k)
+            if (slots[k]->isinternal() && HalfArea(slots[k]->volume) > area) {
+                area = HalfArea(slots[k]->volume);
+                widest = k;
+            }
+        if (widest < 0) break;
+        const btDbvtNode* open = slots[widest];
+        slots[widest] = open->childs[0];
+        slots[count++] = open->childs[1];
+    }
+    return count;
+}
+
+}  // namespace
+
 void QueryTree::Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf) {
     _nodes.clear();
     _leaves.clear();
     _built = true;
-    // The top node holds both trees: each root, or the two children of a root.
+    // The top node holds both trees, each opened as far as room allows.
     const btDbvtNode* tops[4];
     int count = 0;
-    for (const btDbvt& set : broadphase.m_sets) {
-        const btDbvtNode* root = set.m_root;
-        if (!root) continue;
-        if (root->isleaf()) {
-            tops[count++] = root;
-        } else {
-            tops[count++] = root->childs[0];
-            tops[count++] = root->childs[1];
-        }
-    }
+    for (const btDbvt& set : broadphase.m_sets)
+        if (set.m_root) tops[count++] = set.m_root;
     if (count == 0) return;
+    count = Collapse(tops, count);
     _nodes.emplace_back();
     for (int k = 0; k < count; ++k) {
         const btDbvtNode* child = tops[k];
@@ -43,21 +66,11 @@ int QueryTree::Pack(const void* opaque, const LeafOf& leafOf) {
         _leaves.push_back(leafOf(*static_cast<const btBroadphaseProxy*>(node->data)));
         return ~static_cast<int>(_leaves.size() - 1);
     }
-    // The children of both children, or a child itself where it is a leaf.
-    const btDbvtNode* slots[4];
-    int count = 0;
-    for (const btDbvtNode* child : node->childs) {
-        if (child->isleaf()) {
-            slots[count++] = child;
-        } else {
-            slots[count++] = child->childs[0];
-            slots[count++] = child->childs[1];
-        }
-    }
+    const btDbvtNode* slots[4] = {node->childs[0], node->childs[1]};
+    const int count = Collapse(slots, 2);
     const std::size_t at = _nodes.size();
     _nodes.emplace_back();
-    for (int k = 0; k < 4; ++k) {
-        if (k >= count) break;
+    for (int k = 0; k < count; ++k) {
         for (int i = 0; i < 3; ++i) {
             _nodes[at].Lo[i][k] = slots[k]->volume.Mins()[i];
             _nodes[at].Hi[i][k] = slots[k]->volume.Maxs()[i];
