@@ -6,7 +6,7 @@ namespace Engine {
 
 namespace {
 
-// Half a box's surface: how likely a ray through the parent is to enter it.
+// Half a box's surface: the odds that a ray through its parent enters it go with it.
 float HalfArea(const btDbvtVolume& box) {
     const btVector3 e = box.Maxs() - box.Mins();
     return e.x() * e.y() + e.y() * e.z() + e.z() * e.x();

@@ -30,10 +30,10 @@ inline Vec3 SlabInverse(const Vec3& direction) {
 // settled. Every node holds the boxes of up to four descendants of a node of the
 // binary tree side by side (its two children, the widest of them opened into its
 // own two while there is room), so one step tests four boxes at once and a walk
-// takes well under half the steps; a leaf keeps its
-// collider's entry with the layer and trigger flag a cast filters by. The copy
-// is only right while the trees stay as they were: the world drops it on any
-// change and makes it again once nothing has changed for a whole frame.
+// takes well under half the steps; a leaf keeps its collider's entry with the
+// layer and trigger flag a cast filters by. The copy is only right while the
+// trees stay as they were: the world drops it on any change and makes it again
+// once nothing has changed for a whole frame.
 class QueryTree {
 public:
     struct Leaf {
