@@ -472,10 +472,10 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
             found = true;
         };
         if (const QueryTree& settled = _backend->Settled; settled.Built()) {
-            settled.WalkNearest(ray.Origin, direction, radius, maxDistance, best, [&](const QueryTree::Leaf& leaf) {
-                if ((includeTriggers || !leaf.Trigger) && LayerMask::Contains(layerMask, leaf.Layer))
-                    consider(*static_cast<PhysicsEntry*>(leaf.Entry));
-            });
+            // The walk opens only leaves the mask and trigger flag let through.
+            settled.WalkNearest(
+                ray.Origin, direction, radius, maxDistance, best, layerMask, includeTriggers,
+                [&](const QueryTree::Leaf& leaf) { consider(*static_cast<PhysicsEntry*>(leaf.Entry)); });
             return found;
         }
         const RaySlabs slabs(ray.Origin, direction, radius, maxDistance);

@@ -52,22 +52,30 @@ void QueryTree::Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf) 
             _nodes[0].Lo[i][k] = child->volume.Mins()[i];
             _nodes[0].Hi[i][k] = child->volume.Maxs()[i];
         }
-        const int ref = Pack(child, leafOf);
+        unsigned layers = 0, solid = 0;
+        const int ref = Pack(child, leafOf, layers, solid);
         _nodes[0].Child[k] = ref;
+        _nodes[0].Layers[k] = layers;
+        _nodes[0].Solid[k] = solid;
         _nodes[0].Used |= 1 << k;
     }
     // A node taken from the stack puts back at most four: three more per inner node.
     _stack.resize(3 * _nodes.size() + 4);
 }
 
-int QueryTree::Pack(const void* opaque, const LeafOf& leafOf) {
+int QueryTree::Pack(const void* opaque, const LeafOf& leafOf, unsigned& layers, unsigned& solid) {
     const auto* node = static_cast<const btDbvtNode*>(opaque);
     if (node->isleaf()) {
-        _leaves.push_back(leafOf(*static_cast<const btBroadphaseProxy*>(node->data)));
+        const Leaf leaf = leafOf(*static_cast<const btBroadphaseProxy*>(node->data));
+        // A layer outside 0..31 is on no mask: its leaf is never opened, as a cast would skip it.
+        layers = leaf.Layer >= 0 && leaf.Layer < 32 ? 1u << leaf.Layer : 0u;
+        solid = leaf.Trigger ? 0u : layers;
+        _leaves.push_back(leaf);
         return ~static_cast<int>(_leaves.size() - 1);
     }
     const btDbvtNode* slots[4] = {node->childs[0], node->childs[1]};
     const int count = Collapse(slots, 2);
+    layers = solid = 0;
     const std::size_t at = _nodes.size();
     _nodes.emplace_back();
     for (int k = 0; k < count; ++k) {
@@ -75,9 +83,14 @@ int QueryTree::Pack(const void* opaque, const LeafOf& leafOf) {
             _nodes[at].Lo[i][k] = slots[k]->volume.Mins()[i];
             _nodes[at].Hi[i][k] = slots[k]->volume.Maxs()[i];
         }
-        const int ref = Pack(slots[k], leafOf);  // may grow _nodes: index again afterwards
+        unsigned childLayers = 0, childSolid = 0;
+        const int ref = Pack(slots[k], leafOf, childLayers, childSolid);  // may grow _nodes: index again afterwards
         _nodes[at].Child[k] = ref;
+        _nodes[at].Layers[k] = childLayers;
+        _nodes[at].Solid[k] = childSolid;
         _nodes[at].Used |= 1 << k;
+        layers |= childLayers;
+        solid |= childSolid;
     }
     return static_cast<int>(at);
 }

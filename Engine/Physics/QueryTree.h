@@ -52,19 +52,24 @@ public:
     // Visits every leaf whose box (grown by `grow`) the ray enters within
     // [0, length] and no farther than `best`, nearer boxes first; `visit` may
     // lower `best` (a box entered at exactly `best` is still visited, for ties).
-    // `direction` is a unit vector.
+    // `direction` is a unit vector. Only leaves on a layer of `layerMask` are
+    // visited, and without `triggers` only those that are no trigger; a branch
+    // without such a leaf is passed by unopened.
     template <class Visit>
     void WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
-                     Visit&& visit) const;
+                     int layerMask, bool triggers, Visit&& visit) const;
 
 private:
     static constexpr int Empty = -2147483647 - 1;  // a slot without a child
     struct alignas(16) Node {
-        float Lo[3][4] = {}, Hi[3][4] = {};  // per axis, the four children's low and high faces
+        float Lo[3][4] = {}, Hi[3][4] = {};           // per axis, the four children's low and high faces
         int Child[4] = {Empty, Empty, Empty, Empty};  // an inner node's index, ~ a leaf's index
-        int Used = 0;                                 // a bit per slot that holds a child
+        // Per slot, the layer bits of the leaves below it: all of them, and those that are no trigger.
+        unsigned Layers[4] = {}, Solid[4] = {};
+        int Used = 0;  // a bit per slot that holds a child
     };
-    int Pack(const void* node, const LeafOf& leafOf);
+    // Packs a node of the binary tree; `layers` and `solid` get its leaves' layer bits.
+    int Pack(const void* node, const LeafOf& leafOf, unsigned& layers, unsigned& solid);
 
     std::vector<Node> _nodes;  // the top node first
     std::vector<Leaf> _leaves;
@@ -74,7 +79,7 @@ private:
 
 template <class Visit>
 void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
-                            Visit&& visit) const {
+                            int layerMask, bool triggers, Visit&& visit) const {
     if (!_built || _nodes.empty()) return;
     const Vec3 inverse = SlabInverse(direction);
     std::pair<float, int>* stack = _stack.data();
@@ -88,6 +93,7 @@ void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float gro
         inv[i] = _mm_set1_ps(inverse[i]);
     }
     const __m128 zero = _mm_setzero_ps(), far = _mm_set1_ps(length);
+    const __m128i mask = _mm_set1_epi32(layerMask), none = _mm_setzero_si128();
 #endif
     while (waiting > 0) {
         // The distance is read alone first: a node just pushed is still in the store
@@ -111,7 +117,11 @@ void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float gro
             tf = _mm_min_ps(tf, _mm_max_ps(a, b));
         }
         const __m128 in = _mm_and_ps(_mm_cmple_ps(tn, tf), _mm_cmple_ps(tn, _mm_set1_ps(best)));
-        entered = _mm_movemask_ps(in) & n.Used;
+        // A slot passes if it shares a layer with the mask: its bits and the mask's are not all zero.
+        const __m128i bits =
+            _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(triggers ? n.Layers : n.Solid)), mask);
+        const int layered = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, none)));
+        entered = _mm_movemask_ps(in) & n.Used & layered;
         _mm_store_ps(enter, tn);
 #else
         for (int k = 0; k < 4; ++k) {
@@ -123,7 +133,8 @@ void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float gro
                 tf = std::min(tf, std::max(a, b));
             }
             enter[k] = tn;
-            if (tn <= tf && tn <= best && (n.Used >> k & 1)) entered |= 1 << k;
+            const unsigned bits = (triggers ? n.Layers[k] : n.Solid[k]) & static_cast<unsigned>(layerMask);
+            if (tn <= tf && tn <= best && (n.Used >> k & 1) && bits != 0) entered |= 1 << k;
         }
 #endif
         // The entered children wait farthest first, so the nearest is taken next.
