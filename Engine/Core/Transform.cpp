@@ -71,6 +71,11 @@ void Transform::MarkSubtreeChanged(bool hierarchy) {
 
 void Transform::NotifyHierarchyChanged() { MarkSubtreeChanged(true); }
 
+namespace {
+// A point through an affine matrix (last row 0, 0, 0, 1): the terms the zeros would add left out.
+Vec4 AffinePoint(const Mat4& a, const Vec3& p) { return a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3]; }
+}  // namespace
+
 void Transform::UpdateWorld() const {
     // Same operations, in the same order, as walking the chain uncached.
     Mat4 local = Math::TRS(_localPosition, _localRotation, _localScale);
@@ -81,7 +86,7 @@ void Transform::UpdateWorld() const {
         // terms those zeros would add, and its last column is the world position.
         const Mat4& a = p->_localToWorld;
         for (int c = 0; c < 3; ++c) _localToWorld[c] = a[0] * local[c][0] + a[1] * local[c][1] + a[2] * local[c][2];
-        _localToWorld[3] = a[0] * local[3][0] + a[1] * local[3][1] + a[2] * local[3][2] + a[3];
+        _localToWorld[3] = AffinePoint(a, _localPosition);  // the local matrix's last column is the position
         _worldPosition = Vec3(_localToWorld[3]);
         _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
     } else {
@@ -173,6 +178,11 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
     Vec3 d = worldPoint - Position();
     if (Math::IsNone(d)) return;
     SetRotation(Math::LookRotation(d, up));
+}
+
+Vec3 Transform::ChildPosition(const Vec3& localPosition) const {
+    if (_worldDirty) UpdateWorld();
+    return Vec3(AffinePoint(_localToWorld, localPosition));
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }

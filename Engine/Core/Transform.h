@@ -75,6 +75,9 @@ public:
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    // The world position a child at `localPosition` has, to the bit, without
+    // bringing that child's pose up to date (a child about to be turned anyway).
+    Vec3 ChildPosition(const Vec3& localPosition) const;
     Vec3 TransformDirection(const Vec3& local) const;
     Vec3 InverseTransformDirection(const Vec3& world) const;
 

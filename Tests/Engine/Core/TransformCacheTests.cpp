@@ -44,10 +44,13 @@ struct TransformCache : ::testing::Test {
 TEST_F(TransformCache, CachedWorldValuesFollowEveryKindOfChange) {
     Transform& t = leaf->GetTransform();
     auto expectFresh = [&](const std::string& after) {
+        // Read first, while the leaf may still be stale: the parent gives the leaf's own position.
+        const Vec3 fromParent = t.Parent()->ChildPosition(t.LocalPosition());
         Mat4 walked = WalkedLocalToWorld(t);
         EXPECT_EQ(t.LocalToWorld(), walked) << after;
         Vec3 parentPoint = Vec3(WalkedLocalToWorld(*t.Parent()) * Vec4(t.LocalPosition(), 1.0f));
         EXPECT_EQ(t.Position(), parentPoint) << after;
+        EXPECT_TRUE(Math::SameBits(fromParent, t.Position())) << after;
         EXPECT_EQ(t.WorldToLocal(), glm::inverse(walked)) << after;
     };
     expectFresh("set up");

@@ -113,7 +113,9 @@ void TurretHudUI::RotateToCamera() {
         parentPose == _turnedParentPose && SameBits(pivot.LocalPosition(), _turnedLocalPosition) &&
         SameBits(pivot.LocalRotation(), _turnedLocalRotation) && SameBits(pivot.LocalScale(), _turnedLocalScale))
         return;
-    const Engine::Vec3 direction = camera->GetTransform().Position() - pivot.Position();
+    // The pivot's own pose is not brought up to date: the turn below makes it stale again.
+    const Engine::Vec3 at = parent ? parent->ChildPosition(pivot.LocalPosition()) : pivot.LocalPosition();
+    const Engine::Vec3 direction = camera->GetTransform().Position() - at;
     if (Engine::Math::SqrLength(direction) < Engine::Math::SqrEpsilon) return;
     // The look rotation normalises the direction itself.
     pivot.SetRotation(Engine::Math::LookRotation(direction, Engine::Math::Up()));
