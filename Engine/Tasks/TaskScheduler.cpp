@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Engine/Tasks/TaskWait.h"
 
 namespace Engine {
 
@@ -37,14 +38,14 @@ void TaskScheduler::Advance(float scaledTime, float unscaledTime, std::optional<
     _keptCount = 0;
     _nextDue = 0;
     while (_nextDue < _due.size()) {
-        Waiting waiting = std::move(_due[_nextDue++]);
-        if (waiting.Token.IsCancellationRequested()) {
+        Waiting waiting = _due[_nextDue++];
+        if (waiting.Wait->_token.IsCancellationRequested()) {
             TaskState::EndQuietly(waiting.Frame, waiting.State);
         } else if (IsDue(waiting)) {
             // A task never lets an exception out of resume: its promise keeps it.
             waiting.Frame.resume();
         } else {
-            _due[_keptCount++] = std::move(waiting);
+            _due[_keptCount++] = waiting;
         }
     }
     _due.erase(_due.begin() + static_cast<std::ptrdiff_t>(_keptCount), _due.end());
@@ -63,10 +64,10 @@ bool TaskScheduler::IsDue(Waiting& waiting) const {
         case WaitKind::Delay: return static_cast<double>(Time(waiting.Clock)) >= waiting.ResumeAt;
         case WaitKind::Condition:
             try {
-                return waiting.Condition();
+                return waiting.Wait->_condition();
             } catch (...) {
                 // The task itself gets the failure, where it may catch it.
-                *waiting.Error = std::current_exception();
+                waiting.Wait->_error = std::current_exception();
                 return true;
             }
     }
@@ -79,7 +80,7 @@ std::size_t TaskScheduler::PendingCount() const {
     return count;
 }
 
-void TaskScheduler::Add(Waiting waiting) { _waiting.push_back(std::move(waiting)); }
+void TaskScheduler::Add(const Waiting& waiting) { _waiting.push_back(waiting); }
 
 void TaskScheduler::EndAllQuietly() {
     // Destructors of the ended tasks' locals may start new waits; end those too.

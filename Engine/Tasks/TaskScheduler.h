@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+class TaskWait;
+
 // Keeps every task that waits for a frame, a delay or a condition, and resumes
 // them once per frame from Advance. Tasks are kept here, not by whoever
 // started them, so they may outlive their object and scene. Main thread only.
@@ -75,20 +77,20 @@ private:
     friend class TaskWait;
 
     enum class WaitKind { NextFrame, Delay, Condition };
+    // A wait keeps no more than it needs to be looked at: the awaited TaskWait
+    // lives in the waiting frame until that frame resumes or ends, and holds the
+    // token, the condition and the place a throwing condition leaves its error.
     struct Waiting {
         std::coroutine_handle<> Frame;
         TaskState* State;
+        TaskWait* Wait;
         WaitKind Kind;
         TimeKind Clock;
         double ResumeAt;
         long long BeganInFrame;  // Time::FrameCount when the wait began
-        std::function<bool()> Condition;
-        CancellationToken Token;
-        // Where a throwing condition leaves its exception, inside the waiting frame.
-        std::exception_ptr* Error;
     };
 
-    void Add(Waiting waiting);
+    void Add(const Waiting& waiting);
     bool IsDue(Waiting& waiting) const;
     void EndAllQuietly();
     // Failures found when nobody is left to await them; goes to the current

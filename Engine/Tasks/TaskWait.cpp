@@ -39,21 +39,18 @@ void TaskWait::Suspend(std::coroutine_handle<> frame, TaskState& state) {
     TaskScheduler* scheduler = TaskScheduler::Current();
     if (!scheduler) throw std::logic_error("A task waited with no current TaskScheduler");
 
-    // The wait is only looked at again for its error: the scheduler takes the token.
-    TaskScheduler::Waiting waiting{frame, &state, TaskScheduler::WaitKind::NextFrame, _clock, 0.0, Time::FrameCount(),
-                                   {},    std::move(_token), &_error};
+    // This wait stays in the suspended frame: the scheduler reads its token and condition here.
+    TaskScheduler::Waiting waiting{frame, &state, this, TaskScheduler::WaitKind::NextFrame, _clock, 0.0,
+                                   Time::FrameCount()};
     switch (_kind) {
         case Kind::NextFrame: break;
         case Kind::Delay:
             waiting.Kind = TaskScheduler::WaitKind::Delay;
             waiting.ResumeAt = static_cast<double>(scheduler->Time(_clock)) + _milliseconds / 1000.0;
             break;
-        case Kind::Condition:
-            waiting.Kind = TaskScheduler::WaitKind::Condition;
-            waiting.Condition = std::move(_condition);
-            break;
+        case Kind::Condition: waiting.Kind = TaskScheduler::WaitKind::Condition; break;
     }
-    scheduler->Add(std::move(waiting));
+    scheduler->Add(waiting);
 }
 
 void TaskWait::await_resume() {

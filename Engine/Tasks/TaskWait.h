@@ -26,6 +26,7 @@ public:
     void await_resume();
 
 private:
+    friend class TaskScheduler;  // looks at a waiting frame's token, condition and error here
     friend TaskWait NextFrame(CancellationToken token);
     friend TaskWait Delay(int milliseconds, TimeKind kind, CancellationToken token);
     friend TaskWait WaitUntil(std::function<bool()> condition, CancellationToken token);
