@@ -1,6 +1,4 @@
 #pragma once
-#include <memory>
-
 #include "Engine/Tasks/CancellationToken.h"
 
 namespace Engine {
@@ -15,7 +13,7 @@ public:
     CancellationTokenSource& operator=(CancellationTokenSource&& other) noexcept;
     CancellationTokenSource(const CancellationTokenSource&) = delete;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
-    ~CancellationTokenSource() = default;
+    ~CancellationTokenSource();
 
     // Requests cancellation of every token handed out since the last Reset.
     // Does nothing once disposed; cancelling twice is harmless.
@@ -32,7 +30,7 @@ public:
     void Reset();
 
 private:
-    std::shared_ptr<CancellationToken::State> _state;
+    CancellationToken::State* _state;  // one hold of it, or none once disposed
 };
 
 }  // namespace Engine

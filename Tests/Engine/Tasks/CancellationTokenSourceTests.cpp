@@ -61,5 +61,32 @@ TEST(CancellationTokenSource, MoveHandsOverTheState) {
     EXPECT_TRUE(source.IsCancellationRequested());
 }
 
+// Tokens share the state by count: whichever of them and the source goes last
+// frees it (the sanitised build checks the freeing), and assigning keeps each
+// token bound to the state it was given.
+TEST(CancellationToken, AssignedTokensFollowTheirOwnSourcesAndOutliveThem) {
+    CancellationToken kept;
+    {
+        CancellationTokenSource a, b;
+        CancellationToken fromA = a.Token();
+        CancellationToken fromB = b.Token();
+        kept = fromA;
+        fromA = fromB;  // now bound to b
+        const CancellationToken& self = fromA;
+        fromA = self;
+        CancellationToken moved = std::move(fromB);
+        EXPECT_FALSE(fromB.CanBeCancelled()) << "a token moved from is a default one";
+        b.Cancel();
+        EXPECT_TRUE(fromA.IsCancellationRequested());
+        EXPECT_TRUE(moved.IsCancellationRequested());
+        EXPECT_FALSE(kept.IsCancellationRequested());
+        a.Cancel();
+    }
+    // Both sources and the other tokens are gone; this one still reads a's state.
+    EXPECT_TRUE(kept.IsCancellationRequested());
+    kept = CancellationToken();
+    EXPECT_FALSE(kept.CanBeCancelled());
+}
+
 }  // namespace
 }  // namespace Engine
