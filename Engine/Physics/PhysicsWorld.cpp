@@ -475,7 +475,7 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int lay
             // The walk opens only leaves the mask and trigger flag let through.
             settled.WalkNearest(
                 ray.Origin, direction, radius, maxDistance, best, layerMask, includeTriggers,
-                [&](const QueryTree::Leaf& leaf) { consider(*static_cast<PhysicsEntry*>(leaf.Entry)); });
+                [&](void* entry) { consider(*static_cast<PhysicsEntry*>(entry)); });
             return found;
         }
         const RaySlabs slabs(ray.Origin, direction, radius, maxDistance);
@@ -712,8 +712,7 @@ void PhysicsWorld::KeepTree() {
         b.TreeSettled = false;
         b.QuietStages = 0;
         b.Broadphase.m_sets[0].optimizeIncremental(1);
-        b.Settled.Drop();
-        return;
+        return;  // whatever set TreeChanged has dropped the packed copy already
     }
     if (!b.TreeSettled && ++b.QuietStages >= SettleStages) {
         b.Broadphase.optimize();

@@ -36,7 +36,7 @@ int Collapse(const btDbvtNode* slots[4], int count) {
 
 void QueryTree::Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf) {
     _nodes.clear();
-    _leaves.clear();
+    _entries.clear();
     _built = true;
     // The top node holds both trees, each opened as far as room allows.
     const btDbvtNode* tops[4];
@@ -70,8 +70,8 @@ int QueryTree::Pack(const void* opaque, const LeafOf& leafOf, unsigned& layers, 
         // A layer outside 0..31 is on no mask: its leaf is never opened, as a cast would skip it.
         layers = leaf.Layer >= 0 && leaf.Layer < 32 ? 1u << leaf.Layer : 0u;
         solid = leaf.Trigger ? 0u : layers;
-        _leaves.push_back(leaf);
-        return ~static_cast<int>(_leaves.size() - 1);
+        _entries.push_back(leaf.Entry);
+        return ~static_cast<int>(_entries.size() - 1);
     }
     const btDbvtNode* slots[4] = {node->childs[0], node->childs[1]};
     const int count = Collapse(slots, 2);

@@ -30,31 +30,30 @@ inline Vec3 SlabInverse(const Vec3& direction) {
 // settled. Every node holds the boxes of up to four descendants of a node of the
 // binary tree side by side (its two children, the widest of them opened into its
 // own two while there is room), so one step tests four boxes at once and a walk
-// takes well under half the steps; a leaf keeps its collider's entry with the
-// layer and trigger flag a cast filters by. The copy is only right while the
-// trees stay as they were: the world drops it on any change and makes it again
-// once nothing has changed for a whole frame.
+// takes well under half the steps. Each slot also keeps the layers of the leaves
+// below it, which a cast filters by; a leaf keeps only its collider's entry. The
+// copy is only right while the trees stay as they were: the world drops it on
+// any change and makes it again once nothing has changed for a whole frame.
 class QueryTree {
 public:
+    // What a tree leaf's proxy is, as the copy is made: the entry is what a cast visits.
     struct Leaf {
         void* Entry = nullptr;
         int Layer = -1;  // -1 passes no layer mask
         bool Trigger = false;
     };
-
-    // Describes a tree leaf's proxy.
     using LeafOf = std::function<Leaf(const btBroadphaseProxy&)>;
     // Copies both trees of the broadphase.
     void Build(const btDbvtBroadphase& broadphase, const LeafOf& leafOf);
     void Drop() { _built = false; }
     bool Built() const { return _built; }
 
-    // Visits every leaf whose box (grown by `grow`) the ray enters within
-    // [0, length] and no farther than `best`, nearer boxes first; `visit` may
-    // lower `best` (a box entered at exactly `best` is still visited, for ties).
-    // `direction` is a unit vector. Only leaves on a layer of `layerMask` are
-    // visited, and without `triggers` only those that are no trigger; a branch
-    // without such a leaf is passed by unopened.
+    // Visits the entry of every leaf whose box (grown by `grow`) the ray enters
+    // within [0, length] and no farther than `best`, nearer boxes first; `visit`
+    // may lower `best` (a box entered at exactly `best` is still visited, for
+    // ties). `direction` is a unit vector. Only leaves on a layer of `layerMask`
+    // are visited, and without `triggers` only those that are no trigger; a
+    // branch without such a leaf is passed by unopened.
     template <class Visit>
     void WalkNearest(const Vec3& origin, const Vec3& direction, float grow, float length, const float& best,
                      int layerMask, bool triggers, Visit&& visit) const;
@@ -72,7 +71,7 @@ private:
     int Pack(const void* node, const LeafOf& leafOf, unsigned& layers, unsigned& solid);
 
     std::vector<Node> _nodes;  // the top node first
-    std::vector<Leaf> _leaves;
+    std::vector<void*> _entries;  // per leaf
     mutable std::vector<std::pair<float, int>> _stack;
     bool _built = false;
 };
@@ -102,7 +101,7 @@ void QueryTree::WalkNearest(const Vec3& origin, const Vec3& direction, float gro
         if (top.first > best) continue;
         const int ref = top.second;
         if (ref < 0) {
-            visit(_leaves[static_cast<std::size_t>(~ref)]);
+            visit(_entries[static_cast<std::size_t>(~ref)]);
             continue;
         }
         const Node& n = _nodes[static_cast<std::size_t>(ref)];

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "Engine/Tasks/CancellationToken.h"
 #include "Engine/Tasks/TaskState.h"
 #include "Engine/Tasks/TimeKind.h"
 
