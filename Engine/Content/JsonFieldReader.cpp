@@ -309,7 +309,7 @@ void JsonFieldReader::Enum(const char* name, int& v, const EnumNames* names) {
         if (!j.is_string()) {
             int number = 0;
             if (!ReadInt(j, number, f)) return false;
-            if (names && !names->NameOf(number)) {
+            if (names && !names->AcceptsOtherNumbers && !names->NameOf(number)) {
                 f.Message = "no value numbered " + std::to_string(number) + " (expected one of: " +
                             NameList(*names) + ")";
                 return false;

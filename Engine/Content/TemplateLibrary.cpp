@@ -47,6 +47,10 @@ const SceneObject* TemplateLibrary::Find(const std::string& name, std::string& e
     return nullptr;
 }
 
+std::string TemplateLibrary::InstanceName(const std::string& name) {
+    return name.substr(name.rfind('/') + 1);
+}
+
 bool TemplateLibrary::IsLoaded(const std::string& name) const {
     auto it = _entries.find(name);
     return it != _entries.end() && it->second.Status == State::Ready;
@@ -81,8 +85,7 @@ void TemplateLibrary::Load(const std::string& name) {
         _entries[name].Status = State::Failed;
         return;
     }
-    // The root takes the template's own name (the file's name, without folders).
-    root->SetName(name.substr(name.rfind('/') + 1));
+    root->SetName(InstanceName(name));
     SceneObject* raw = _holder->AddRoot(std::move(root));
     _entries[name] = Entry{State::Filling, raw};
     ReferenceResolver references(ReferenceResolver::Scope::Template, this, {raw});

@@ -34,6 +34,9 @@ public:
     // name is already taken.
     const SceneObject* Register(const std::string& name, std::unique_ptr<SceneObject> root);
     bool IsLoaded(const std::string& name) const;
+    // The name a template's root (and so every copy's name before "(Clone)")
+    // takes: the template's own name without its folders.
+    static std::string InstanceName(const std::string& name);
 
     const Scene& Holder() const { return *_holder; }
     AssetDatabase& Assets() const { return _assets; }

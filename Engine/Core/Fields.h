@@ -18,7 +18,13 @@ class Fields;
 
 // Names of an enum's values, for content files that spell values by name.
 struct EnumNames {
+    EnumNames(std::vector<std::pair<std::string, int>> values, bool acceptsOtherNumbers = false)
+        : Values(std::move(values)), AcceptsOtherNumbers(acceptsOtherNumbers) {}
+
     std::vector<std::pair<std::string, int>> Values;
+    // An enum whose unnamed numbers still mean something (one that falls back to a
+    // behaviour of its own) reads them as they stand; the others refuse them.
+    bool AcceptsOtherNumbers = false;
     const std::string* NameOf(int value) const;
     bool ValueOf(std::string_view name, int& out) const;
 };

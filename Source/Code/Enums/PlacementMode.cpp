@@ -5,7 +5,8 @@ std::string ToString(PlacementMode mode) { return Engine::EnumName(mode); }
 namespace Engine {
 template <>
 const EnumNames* EnumNamesOf<::PlacementMode>() {
-    static const EnumNames names{{{"Manual", 0}, {"Random", 1}}};
+    // Any other number places nothing, so it is read as it stands.
+    static const EnumNames names{{{"Manual", 0}, {"Random", 1}}, true};
     return &names;
 }
 }  // namespace Engine

@@ -3,7 +3,8 @@
 
 #include "Engine/Core/Fields.h"
 
-// How a level places its generator and its blocked cells.
+// How a level places its generator and its blocked cells; any other value
+// places none.
 enum class PlacementMode : int {
     Manual = 0,
     Random = 1,

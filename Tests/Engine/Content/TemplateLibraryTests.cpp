@@ -293,6 +293,24 @@ TEST(TemplateLibrary, ObjectTransformTypeComesFromContent) {
     EXPECT_NE(dynamic_cast<WideTransform*>(&copy->GetTransform()), nullptr);
 }
 
+// What is keyed by a template's name (kill income, for one) must use the name
+// its copies carry, which a reference into a sub-folder does not spell.
+TEST(TemplateLibrary, ATemplateInASubFolderNamesItsCopiesByItsOwnName) {
+    Runtime runtime;
+    ContentFixture c;
+    Scene& scene = runtime.CreateScene("Game", 0);
+    scene.SetLive(true);
+    runtime.SetActiveScene(&scene);
+    const SceneObject* crate = c.Templates.Get("Props/Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->Name(), "Crate");
+    EXPECT_EQ(TemplateLibrary::InstanceName("Props/Crate"), crate->Name());
+    EXPECT_EQ(TemplateLibrary::InstanceName("Crate"), "Crate");
+    SceneObject* copy = runtime.Instantiate(*crate);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), TemplateLibrary::InstanceName("Props/Crate") + "(Clone)");
+}
+
 TEST(TemplateLibrary, TemplatesMadeInCodeAreRegisteredByName) {
     Runtime runtime;
     ContentFixture c;

@@ -290,4 +290,35 @@ TEST(ConfigLoadingTest, UnknownEnumNameIsReportedAndKeepsTheDefault) {
     EXPECT_EQ(log.Texts(LogLevel::Error), expected);
 }
 
+
+// A placement mode without a name still means something (it places nothing), so
+// its number is read as it stands; an item type has no such meaning and is refused.
+TEST(ConfigLoadingTest, UnnamedPlacementModesAreReadAsTheyStandWhileOtherEnumsRefuseThem) {
+    ConfigFolder folder;
+    LogCapture log;
+    auto levels = folder.Load<LevelsConfig>(
+        "LevelsConfig",
+        R"({"Locations": [{"Levels": [{"GeneratorMode": 2, "BlocksMode": 2, "BuildingPrefab": "B"},)"
+        R"({"GeneratorMode": -1, "BlocksMode": 1, "BuildingPrefab": "B"}]}]})");
+    auto items = folder.Load<PlaceableItemsConfig>("PlaceableItemsConfig", R"({"Items": [{"Type": 7}]})");
+
+    const struct {
+        int Level;
+        PlacementMode Generator, Blocks;
+    } cases[] = {
+        {0, static_cast<PlacementMode>(2), static_cast<PlacementMode>(2)},
+        {1, static_cast<PlacementMode>(-1), PlacementMode::Random},
+    };
+    for (const auto& c : cases) {
+        const LevelData& level = *levels->LocationAt(0)->LevelAt(c.Level);
+        EXPECT_EQ(level.GeneratorMode(), c.Generator) << "level " << c.Level;
+        EXPECT_EQ(level.BlocksMode(), c.Blocks) << "level " << c.Level;
+    }
+    EXPECT_EQ(items->Items()[0]->Type(), PlaceableObjectType::Turret1);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Assets/Config/PlaceableItemsConfig.json: $.Items[0].Type: no value numbered 7 "
+                                       "(expected one of: Turret1, Turret2, Turret3, SolarPanel, Wire, Multiplier, "
+                                       "Generator)"});
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ public:
         ZombieFixture::SetUp();
         Building();
         Levels = {.Locations = {LocationData({.Levels = {LevelData({.Waves = {
-            WaveData({.Entries = {Entry("Runner", 1, 5), Entry("Brut", 1, 9)}}),
+            WaveData({.Entries = {Entry("Runner", 1, 5), Entry("Brut", 1, 9), Entry("Zombies/Walker", 1, 6)}}),
             WaveData({.Entries = {Entry("Runner", 1, 3), Entry("Twin", 1, 4), Entry("Twin", 1, 7),
                                   Entry("Cheap", 1, -2)}}),
             WaveData({.Entries = {Entry("Brut", 1, 1), Entry("Brute", 1, 8)}}),
@@ -48,6 +48,9 @@ TEST_F(IncomeTest, KillsPayTheirWavesIncomeByTemplateNameWithTheLevelWideFallbac
         {2, "Brut", 1, "an object named exactly like the template"},
         {0, "Brutal(Clone)", 0, "a name without the bracket after the template's"},
         {0, "Nobody(Clone)", 0, "in no wave"},
+        {0, "Walker(Clone)", 6, "a template in a sub-folder: its copies carry its own name"},
+        {1, "Walker(Clone)", 6, "the same, by the level-wide fallback"},
+        {0, "Zombies/Walker(Clone)", 0, "the reference is not the name"},
         {-3, "Runner(Clone)", 5, "a negative wave index reads the first wave"},
     };
     for (const auto& c : cases) {

@@ -92,6 +92,28 @@ TEST_F(WaveEndTest, TheProgressBarWaitsForTheEndOfSpawningThenFollowsTheLevelsKi
     EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 3.0f) << "the kills of the level, not of the wave";
 }
 
+// With nothing to fight, the first combat request wins the level as a last wave
+// would, once; combat does not go on for ever.
+TEST_F(WaveEndTest, ALevelWithoutWavesIsWonWhenCombatStarts) {
+    Begin({});
+    EXPECT_EQ(battle->WavesProgressText->GetText(), "Wave: 1/0");
+    RequestPhase(GamePhase::Combat);
+    Frame();
+    EXPECT_EQ(Session.Phase, GamePhase::Win);
+    EXPECT_FALSE(Session.WaveActive);
+    EXPECT_FALSE(Session.SpawningFinished);
+    EXPECT_EQ(saved->Coins, 10) << "the win paid";
+    Frames(3);
+    EXPECT_EQ(saved->Coins, 10) << "paid once";
+    EXPECT_EQ(log.WithPrefix("[ZombieSpawnSystem]"),
+              std::vector<std::string>{"[ZombieSpawnSystem] StartCombat: No waves configured for this level."});
+    EXPECT_EQ(WatcherLines(), (std::vector<std::string>{
+                                  "[WaveEndWatcher] Init OK",
+                                  "[WaveEndWatcher] Progress at max (last location & level).",
+                                  "[WaveEndWatcher] Level complete -> Win",
+                              }));
+}
+
 // Winning moves the saved progress: next level, next location, or stays at the last.
 TEST(WaveEndProgress, WinningAdvancesTheSavedLevelOrLocation) {
     const struct {

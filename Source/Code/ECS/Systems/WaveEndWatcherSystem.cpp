@@ -85,6 +85,11 @@ void WaveEndWatcherSystem::Run(Engine::Ecs::Systems&) {
     if (!_sessionData->WaveActive) {
         _sessionData->ZombiesRemainingInWave = 0;
         _endHandledThisWave = false;
+        // A level without waves has nothing to fight: once the spawner has found no
+        // wave to start, combat ends as after a last wave, or it would never end.
+        if (_sessionData->TotalWaves <= 0 && _sessionData->SpawningFinished &&
+            _sessionData->Phase == GamePhase::Combat)
+            EndCurrentWave();
         return;
     }
     const int alive = CountAliveZombies();

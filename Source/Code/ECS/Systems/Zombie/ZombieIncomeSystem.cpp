@@ -7,6 +7,7 @@
 #include "Code/Data/SavedData.h"
 #include "Code/Data/SessionData.h"
 #include "Code/Views/UI/GameUI.h"
+#include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
@@ -67,7 +68,9 @@ void ZombieIncomeSystem::RebuildIncomeLookupForCurrentLevel() {
         IncomeList& waveList = _incomeByWave[static_cast<int>(i)];
         for (const auto& entry : waves[i]->Entries()) {
             if (!entry || entry->Zombie.ZombiePrefab.empty()) continue;
-            const std::string& name = entry->Zombie.ZombiePrefab;
+            // Keyed by the name the template gives its copies, which a reference
+            // into a sub-folder ("Zombies/ZombieWalker") does not spell.
+            const std::string name = Engine::TemplateLibrary::InstanceName(entry->Zombie.ZombiePrefab);
             const int coins = std::max(entry->Zombie.Income, 0);
             if (!Contains(waveList, name)) waveList.emplace_back(name, coins);
             if (!Contains(_fallbackIncomeByPrefab, name)) _fallbackIncomeByPrefab.emplace_back(name, coins);
