@@ -77,11 +77,37 @@ void PhaseViewController::HideWindow(bool gameOverWindow) {
     if (window) window->Hide();
 }
 
+bool PhaseViewController::Present(const void* reference, Missing which) {
+    if (reference) return true;
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if ((_reported & bit) == 0) {
+        _reported |= bit;
+        static const char* const lines[] = {
+            "[PhaseViewController] GameUI.HeaderUI is missing: the header's panel is not switched.",
+            "[PhaseViewController] HeaderUI.MenuContent is missing: the header's panel is not switched.",
+            "[PhaseViewController] HeaderUI.GameContent is missing: the header's panel is not switched.",
+            "[PhaseViewController] GameUI.Menu is missing: the menu is not shown or hidden.",
+        };
+        Engine::Log::Error(lines[static_cast<unsigned>(which)]);
+    }
+    return false;
+}
+
+// The header and the menu are authored in the registry; one that is missing is
+// reported once and its step skipped, and the other screens still follow.
+void PhaseViewController::SwitchHeaderAndMenu(bool menu) {
+    HeaderUI* header = _gameUI->HeaderUI.Get();
+    if (Present(header, Missing::Header)) {
+        HeaderContentUI* panel = menu ? header->MenuContent.Get() : header->GameContent.Get();
+        if (Present(panel, menu ? Missing::MenuPanel : Missing::GamePanel)) header->SwitchContent(panel);
+    }
+    if (MenuUI* menuUi = _gameUI->Menu.Get(); Present(menuUi, Missing::Menu)) menuUi->Owner().SetActive(menu);
+}
+
 void PhaseViewController::ApplyMenuPhase() {
     WritePhaseAndCameras(GamePhase::Menu, false);
     if (!_gameUI) return;
-    _gameUI->HeaderUI->SwitchContent(_gameUI->HeaderUI->MenuContent.Get());
-    _gameUI->Menu->Owner().SetActive(true);
+    SwitchHeaderAndMenu(true);
     if (BuildingPhaseUI* build = _gameUI->BuildingPhaseUI.Get()) {
         if (_gameUI->GameContainerUI) _gameUI->GameContainerUI->Owner().SetActive(false);
         build->Owner().SetActive(false);
@@ -94,8 +120,7 @@ void PhaseViewController::ApplyMenuPhase() {
 void PhaseViewController::ApplyBuildPhase() {
     WritePhaseAndCameras(GamePhase::Build, true);
     if (!_gameUI) return;
-    _gameUI->HeaderUI->SwitchContent(_gameUI->HeaderUI->GameContent.Get());
-    _gameUI->Menu->Owner().SetActive(false);
+    SwitchHeaderAndMenu(false);
     if (BuildingPhaseUI* build = _gameUI->BuildingPhaseUI.Get()) {
         if (_gameUI->GameContainerUI) _gameUI->GameContainerUI->Owner().SetActive(true);
         build->Owner().SetActive(true);

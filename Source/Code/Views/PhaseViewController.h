@@ -46,6 +46,11 @@ private:
     void ApplyWinPhase();
     // Steps 1 and 2 of every phase: the phase, then the cameras.
     void WritePhaseAndCameras(GamePhase phase, bool buildingCamera);
+    // Menu: the header's menu panel and the menu shown; otherwise the battle panel, the menu hidden.
+    void SwitchHeaderAndMenu(bool menu);
+    enum class Missing : unsigned { Header, MenuPanel, GamePanel, Menu };
+    // Whether the reference is set; the first time one is not, logs which.
+    bool Present(const void* reference, Missing which);
     void HideBuildScreen();
     void HideWindow(bool gameOverWindow);
 
@@ -60,4 +65,5 @@ private:
     VibrationManager* _vibrationManager = nullptr;
     Engine::EventHandle _handler;
     bool _subscribed = false;
+    unsigned _reported = 0;  // the Missing references already logged, one bit each
 };
