@@ -184,7 +184,8 @@ TEST(ConfigLoadingTest, MembersLeftOutKeepTheDefaultsOfANewRecord) {
     LogCapture log;
     auto levels = folder.Load<LevelsConfig>("LevelsConfig", R"({"Locations": [{"Levels": [{"Waves": [{}]}]}]})");
     auto items = folder.Load<PlaceableItemsConfig>("PlaceableItemsConfig",
-                                                   R"({"Items": [{"Type": "Wire", "Wire": {}, "Multiplier": {}}]})");
+                                                   R"({"Items": [{"Type": "Wire", "Wire": {}, "Multiplier": {}},
+                                                                 {"Type": "SolarPanel", "Solar": {}, "Turret": {}}]})");
     auto grid = folder.Load<GridConfig>("GridConfig", "{}");
     auto puzzle = folder.Load<PuzzleConfig>("PuzzleConfig", "{}");
     EXPECT_EQ(log.Texts(LogLevel::Error),
@@ -215,6 +216,15 @@ TEST(ConfigLoadingTest, MembersLeftOutKeepTheDefaultsOfANewRecord) {
     EXPECT_EQ(wire.Wire()->Level(), 1);
     ASSERT_TRUE(wire.Multiplier());
     EXPECT_FLOAT_EQ(wire.Multiplier()->Factor(), 2.0f);
+
+    const PlaceableItemData& panel = *items->Items()[1];
+    ASSERT_TRUE(panel.Solar());
+    EXPECT_FLOAT_EQ(panel.Solar()->RatePerSec(), 1.0f);
+    ASSERT_TRUE(panel.Turret());
+    EXPECT_FLOAT_EQ(panel.Turret()->CostPerShot(), 1.0f);
+    EXPECT_FLOAT_EQ(panel.Turret()->Range(), 8.0f);
+    EXPECT_FLOAT_EQ(panel.Turret()->FireRate(), 1.0f);
+    EXPECT_FLOAT_EQ(panel.Turret()->Damage(), 1.0f);
 
     EXPECT_EQ(grid->GridSize(), 8);
     EXPECT_FLOAT_EQ(grid->CellSize(), 1.0f);

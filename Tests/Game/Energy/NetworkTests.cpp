@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                          {{0, 3}},
                          0.02f,
                          2.0f},
+        // Each multiplier is held at 0 before they add up: 2 + 0, not 2 - 3.
+        AvailabilityCase{"ANegativeMultiplierTakesNothingFromAPositiveOne",
+                         {{0, 2, Generator(2)}, {0, 1, Mult(2)}, {0, 3, Mult(-3)}, {1, 2, Turret(100)}},
+                         {{1, 2}},
+                         0.04f,
+                         4.0f},
         AvailabilityCase{"ACornerIsNoJoint",
                          {{0, 2, Generator(2)}, {1, 3, Turret(1)}},
                          {{1, 3}},

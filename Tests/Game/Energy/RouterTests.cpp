@@ -129,21 +129,29 @@ TEST_F(Router, LogsEachPlanningCycleAndTimesTheNextOneByDepth) {
 }
 
 TEST_F(Router, MultipliersOfANetworkAddUpAndNegativeValuesCountAsNothing) {
+    // A generator on row 0 sits on cell (0, 0), whose network id is 0: the router then
+    // measures the production by its own walk instead of by network id.
     const struct {
+        int GeneratorRow;
         std::vector<Item> Extras;
         float Seg;
     } cases[] = {
-        {{Solar(1), Mult(1.5f), Mult(0.5f)}, 1.4f},  // (2 + 1) x (1.5 + 0.5) = 6
-        {{Solar(1), Mult(0), Mult(-1)}, 1.7f},       // multipliers of 0 or less: x 1
-        {{Solar(-3)}, 1.8f},                         // a negative rate adds nothing
+        {2, {Solar(1), Mult(1.5f), Mult(0.5f)}, 1.4f},  // (2 + 1) x (1.5 + 0.5) = 6
+        {2, {Solar(1), Mult(0), Mult(-1)}, 1.7f},       // multipliers of 0 or less: x 1
+        {2, {Solar(-3)}, 1.8f},                         // a negative rate adds nothing
+        {2, {Solar(1), Mult(2), Mult(-3)}, 1.4f},       // (2 + 1) x (2 + 0) = 6
+        {0, {Solar(1), Mult(1.5f), Mult(0.5f)}, 1.4f},
+        {0, {Solar(1), Mult(2), Mult(-3)}, 1.4f},
+        {0, {Solar(-3)}, 1.8f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "generator row " << c.GeneratorRow << ", expected Seg " << c.Seg);
         EnergyBoard fresh;
         fresh.session.Phase = GamePhase::Build;
         fresh.Board(5);
-        fresh.Put(0, 2, Generator(2));
+        fresh.Put(0, c.GeneratorRow, Generator(2));
         int x = 1;
-        for (const Item& item : c.Extras) fresh.Put(x++, 2, item);
+        for (const Item& item : c.Extras) fresh.Put(x++, c.GeneratorRow, item);
         fresh.Start<NetworkBuildSystem, EnergyWaveRouterSystem, EnergyNetworkSystem>();
         fresh.MarkPlaced();
         fresh.Frame();  // numbered by the energy network

@@ -71,6 +71,41 @@ INSTANTIATE_TEST_SUITE_P(SixteenMasks, WireShapeByMask,
                                            MaskCase{14, "TJunction", 180}, MaskCase{15, "Cross", 0}),
                          [](const auto& info) { return "Mask" + std::to_string(info.param.Mask); });
 
+// At the board's edges; the cells across an edge (the end of the row below, the
+// start of the row above, which sit next to the wire by index) hold items too.
+struct EdgeCase {
+    const char* Name;
+    std::pair<int, int> Wire;
+    std::vector<std::pair<int, int>> Items;
+    const char* Model;
+    float Yaw;
+};
+
+TEST(WireShapes, WiresOnTheEdgesSeeNothingAcrossThem) {
+    const EdgeCase cases[] = {
+        {"first column, the row below's end", {0, 2}, {{4, 1}}, "Straight", 0},
+        {"first column, up, down and right", {0, 2}, {{0, 3}, {0, 1}, {1, 2}, {4, 1}}, "TJunction", 90},
+        {"last column, the row above's start", {4, 2}, {{0, 3}}, "Straight", 0},
+        {"last column, up, down and left", {4, 2}, {{4, 3}, {4, 1}, {3, 2}, {0, 3}}, "TJunction", 270},
+        {"first row", {2, 0}, {{1, 0}, {3, 0}, {2, 1}, {2, 4}}, "TJunction", 0},
+        {"last row", {2, 4}, {{1, 4}, {3, 4}, {2, 3}, {2, 0}}, "TJunction", 180},
+        {"first cell", {0, 0}, {{1, 0}, {0, 1}, {4, 4}}, "Corner", 0},
+        {"last cell", {4, 4}, {{3, 4}, {4, 3}, {0, 0}}, "Corner", 180},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnergyBoard board;
+        board.Board(5);
+        WireBehaviour* wire = board.PutWire(c.Wire.first, c.Wire.second);
+        for (auto [x, y] : c.Items) board.Put(x, y, Turret(1));
+        board.Start<AutoWireShapeSystem>();
+        board.MarkPlaced();
+        board.Frame();
+        EXPECT_EQ(ActiveModel(*wire), c.Model);
+        EXPECT_NEAR(Yaw(wire->GetTransform()), c.Yaw, 1e-3f);
+    }
+}
+
 TEST(WireShapes, ACornerAtTheBottomEdgeWithATurretAboveAndTheGeneratorRight) {
     EnergyBoard board;
     board.Board(5);

@@ -81,12 +81,10 @@ void EnergyNetworkSystem::RebuildNetworks() {
 
     // The walks keep what they use in locals: the flag stores below may alias
     // anything the compiler cannot see is local.
-    const int width = _grid.Width;
-    const int height = _grid.Height;
     const int* occupants = _occupantByIndex.data();
     CellBits* flags = _cellFlags.data();
     _queue.resize(static_cast<std::size_t>(cellCount));
-    Queued* queue = _queue.data();
+    int* queue = _queue.data();
     for (int start : _memberOrder) {
         if (flags[start] & Visited) continue;
         _nodes.clear();
@@ -97,14 +95,10 @@ void EnergyNetworkSystem::RebuildNetworks() {
 
         // Each cell is queued once at most, so the queue has room for the walk.
         int tail = 0;
-        auto take = [&](int index, int x, int y) {
-            flags[index] |= Visited;
-            queue[tail++] = Queued{index, x, y};
-        };
-        // A board of no width has no neighbours, as Neighbours() has none for it.
-        take(start, width > 0 ? start % width : 0, width > 0 ? start / width : 0);
+        flags[start] |= Visited;
+        queue[tail++] = start;
         for (int head = 0; head < tail; ++head) {
-            const auto [index, x, y] = queue[head];
+            const int index = queue[head];
             const int occ = occupants[index];
             const CellBits what = flags[index];
             if (what & Node) _nodes.push_back(occ);
@@ -112,15 +106,11 @@ void EnergyNetworkSystem::RebuildNetworks() {
             if (what & Consumer) _consumers.push_back(occ);
             if (what & Transformer) _transformers.push_back(occ);
             if (what & Generator) hasGenerator = true;
-            // As Neighbours(index) lists them: left, right, down, up.
-            auto reach = [&](int n, int nx, int ny) {
-                if ((flags[n] & (Member | Visited)) == Member) take(n, nx, ny);
-            };
-            if (width <= 0) continue;
-            if (x > 0) reach(index - 1, x - 1, y);
-            if (x < width - 1) reach(index + 1, x + 1, y);
-            if (y > 0) reach(index - width, x, y - 1);
-            if (y < height - 1) reach(index + width, x, y + 1);
+            for (int n : Neighbours(index)) {
+                if ((flags[n] & (Member | Visited)) != Member) continue;
+                flags[n] |= Visited;
+                queue[tail++] = n;
+            }
         }
         _hasGenerator = hasGenerator;
         ApplyNetwork(start);

@@ -90,12 +90,7 @@ private:
     std::vector<int> _occupantByIndex;  // the member cell's occupant; read only where Member is set
     std::vector<CellBits> _cellFlags;   // CellFlag bits by cell index
     std::vector<int> _memberOrder;      // member cell indices, first met first
-    struct Queued {
-        int Index;
-        int X;
-        int Y;
-    };
-    std::vector<Queued> _queue;
+    std::vector<int> _queue;
     std::vector<int> _nodes, _producers, _consumers, _transformers;
     bool _hasGenerator = false;
 };
