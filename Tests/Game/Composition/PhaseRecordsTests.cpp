@@ -53,27 +53,32 @@ constexpr int SessionWaves = 3;
 
 TEST(PhaseControllerSystem, EachTagMovesThePhaseOnlyFromItsOwnPhase) {
     using P = GamePhase;
-    const std::vector<TagCase> cases = {
+    std::vector<TagCase> cases = {
         // Menu -> Build restarts the wave count and takes the session's total.
         {Tag::StartGame, true, {P::Menu, 2, 9, true}, {P::Build, 0, SessionWaves, false}},
         {Tag::StartGame, false, {P::Menu, 2, 9, true}, {P::Build, 0, 0, false}},
-        {Tag::StartGame, true, {P::Combat, 2, 9, true}, {P::Combat, 2, 9, true}},
         // Build -> Combat keeps the wave index; without a session the total stays.
         {Tag::StartCombat, true, {P::Build, 1, 9, true}, {P::Combat, 1, SessionWaves, false}},
         {Tag::StartCombat, false, {P::Build, 1, 9, true}, {P::Combat, 1, 9, false}},
-        {Tag::StartCombat, true, {P::Menu, 1, 9, true}, {P::Menu, 1, 9, true}},
         // Combat -> Build, or Win once the next index reaches the total.
         {Tag::WaveCompleted, true, {P::Combat, 0, 9, true}, {P::Build, 1, 9, false}},
         {Tag::WaveCompleted, true, {P::Combat, 2, 9, true}, {P::Win, 3, 9, false}},
         {Tag::WaveCompleted, false, {P::Combat, 2, 9, true}, {P::Build, 3, 9, false}},
         {Tag::WaveCompleted, false, {P::Combat, 8, 9, true}, {P::Win, 9, 9, false}},
-        {Tag::WaveCompleted, true, {P::Build, 2, 9, true}, {P::Build, 2, 9, true}},
         // GameOver or Win -> Menu.
         {Tag::ReturnToMenu, true, {P::GameOver, 2, 9, true}, {P::Menu, 0, SessionWaves, false}},
         {Tag::ReturnToMenu, true, {P::Win, 3, 9, true}, {P::Menu, 0, SessionWaves, false}},
         {Tag::ReturnToMenu, false, {P::Win, 3, 9, true}, {P::Menu, 0, 0, false}},
-        {Tag::ReturnToMenu, true, {P::Combat, 2, 9, true}, {P::Combat, 2, 9, true}},
     };
+    // From every other phase a tag changes nothing.
+    const std::pair<Tag, std::vector<P>> others[] = {
+        {Tag::StartGame, {P::Build, P::Combat, P::GameOver, P::Win}},
+        {Tag::StartCombat, {P::Menu, P::Combat, P::GameOver, P::Win}},
+        {Tag::WaveCompleted, {P::Menu, P::Build, P::GameOver, P::Win}},
+        {Tag::ReturnToMenu, {P::Menu, P::Build, P::Combat}},
+    };
+    for (const auto& [tag, phases] : others)
+        for (P before : phases) cases.push_back({tag, true, {before, 2, 9, true}, {before, 2, 9, true}});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << TagName(c.Request) << " from " << ToString(c.Before.Value)
