@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(SixteenMasks, WireShapeByMask,
                                            MaskCase{14, "TJunction", 180}, MaskCase{15, "Cross", 0}),
                          [](const auto& info) { return "Mask" + std::to_string(info.param.Mask); });
 
-// At the board's edges; the cells across an edge (the end of the row below, the
+// On and beside the board's edges; the cells across an edge (the end of the row below, the
 // start of the row above, which sit next to the wire by index) hold items too.
 struct EdgeCase {
     const char* Name;
@@ -81,7 +81,7 @@ struct EdgeCase {
     float Yaw;
 };
 
-TEST(WireShapes, WiresOnTheEdgesSeeNothingAcrossThem) {
+TEST(WireShapes, MasksStopAtTheBoardsEdges) {
     const EdgeCase cases[] = {
         {"first column, the row below's end", {0, 2}, {{4, 1}}, "Straight", 0},
         {"first column, up, down and right", {0, 2}, {{0, 3}, {0, 1}, {1, 2}, {4, 1}}, "TJunction", 90},
@@ -91,6 +91,8 @@ TEST(WireShapes, WiresOnTheEdgesSeeNothingAcrossThem) {
         {"last row", {2, 4}, {{1, 4}, {3, 4}, {2, 3}, {2, 0}}, "TJunction", 180},
         {"first cell", {0, 0}, {{1, 0}, {0, 1}, {4, 4}}, "Corner", 0},
         {"last cell", {4, 4}, {{3, 4}, {4, 3}, {0, 0}}, "Corner", 180},
+        {"beside the first row and column", {1, 1}, {{1, 0}, {0, 1}}, "Corner", 180},
+        {"beside the last row and column", {3, 3}, {{3, 4}, {4, 3}}, "Corner", 0},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.Name);
