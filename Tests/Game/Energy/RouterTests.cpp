@@ -198,6 +198,31 @@ TEST_F(Router, AGeneratorWithNetworkIdZeroIsMeasuredByWalkingAndPlannedWithoutAF
               "Seg=(1.500)");
 }
 
+// In the frame of a placement the network build's cluster numbers stand beside
+// the energy network's: a node next to the generator's network with another id
+// is left out of the plan, and so is what lies behind it.
+TEST_F(Router, ANeighbourOfAnotherNetworkIsNotPlanned) {
+    board.Board(5);
+    board.Put(0, 2, Generator(2));
+    board.Put(1, 2, Wire());
+    const int other = board.Put(2, 2, Wire());
+    const int behind = board.Put(3, 2, Wire());
+    Start();
+    board.MarkPlaced();
+    At(0.5f);  // the energy network numbers the network 10
+    ASSERT_EQ(Node(0, 2).NetworkId, 10);
+    board.Get<EnergyNodeComponent>(other).NetworkId = 2;
+    log.Clear();
+    At(2.0f);
+    EXPECT_EQ(Node(1, 2).Depth, 1);
+    EXPECT_EQ(Node(1, 2).OutMask, Direction4::None);
+    EXPECT_EQ(board.Get<EnergyNodeComponent>(other).Generation, 0);
+    EXPECT_EQ(board.Get<EnergyNodeComponent>(other).InDir, Direction4::None);
+    EXPECT_EQ(board.Get<EnergyNodeComponent>(behind).Generation, 0);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[1], "[WaveRouter] Plans done. NodesPlanned=2, MaxDepth=1, Cycle=3.600, Start=2.000");
+}
+
 TEST_F(Router, ASoldNeighbourKeepsItsPlanUntilTheCycleEnds) {
     board.Board(5);
     board.Put(0, 2, Generator(2));
