@@ -98,6 +98,34 @@ TEST_F(WirePulse, AStraightPieceCarriesItsSphereFromTheInEndThroughTheCentreToTh
     ExpectNear(World(0), Vec3(-0.5f + 0.5f / 3.0f, 0.1f, 0), "the next pass began at once");
 }
 
+TEST_F(WirePulse, TheCentreSplitSharesTheSegmentBetweenItsTwoLegs) {
+    // Straight from the -X end (-0.5) to the +X end (0.5) through the centre (0), seg 2.
+    const struct {
+        float Split;
+        int Steps;  // quarter seconds
+        float X;
+    } cases[] = {
+        {0.25f, 1, -0.25f},   // 0.5 s to the centre
+        {0.25f, 2, 0.0f},
+        {0.25f, 5, 0.25f},    // 1.5 s on to the out-end
+        {0.0f, 2, -0.25f},    // no first leg: straight across in 2 s
+        {0.0f, 6, 0.25f},
+        {1.0f, 4, -0.25f},    // the whole segment to the centre, and no second leg
+        {1.0f, 7, -0.0625f},
+        {1.5f, 4, -0.25f},    // held to 0..1
+        {-1.0f, 2, -0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "centerSplit " << c.Split << " after " << c.Steps * 0.25f << " s");
+        Make(&WireWavePlayable::Straight, "EW", 1);
+        wire->centerSplit = c.Split;
+        wire->PlayWave(Direction4::Left, Direction4::Right, 0.0f, 2.0f, 2.0f);
+        Steps(c.Steps);
+        EXPECT_TRUE(Shown(0));
+        ExpectNear(World(0), Vec3(c.X, 0.1f, 0), "");
+    }
+}
+
 TEST_F(WirePulse, ATJunctionSplitsOneInDirectionIntoEveryOut) {
     Make(&WireWavePlayable::TJunction, "ESW", 2);
     wire->PlayWave(Direction4::Down, Direction4::Left | Direction4::Right, 0.0f, 2.0f, 2.0f);
@@ -223,6 +251,15 @@ TEST_F(PortPulse, AGeneratorSendsItsSpheresOutwardOnTheOutLanesOnly) {
     Steps(2);
     EXPECT_TRUE(Shown(ports->Up)) << "stays shown and starts over";
     EXPECT_LT(At(ports->Up).z, 0.2f);
+}
+
+TEST_F(PortPulse, EachPassEndsWithATenThousandthOfASecondsWait) {
+    // Passes of 0.1 s plus the wait: after 10.25 s, 102 passes (10.2102 s) are done and
+    // the sphere is 0.398 of the way out; without the wait it would be halfway.
+    ports->PlayWave(Direction4::None, Direction4::Right, 0.0f, 0.1f, 0.1f);
+    Steps(41);
+    EXPECT_TRUE(Shown(ports->Right));
+    ExpectNear(At(ports->Right), Vec3(0.5f * 0.398f, 0.3f - 0.2f * 0.398f, 0), "behind by 0.0001 s a pass");
 }
 
 TEST_F(PortPulse, TheLastPieceOfABranchTakesItsSphereInward) {
