@@ -116,7 +116,7 @@ TEST_F(WirePulse, TheCentreSplitSharesTheSegmentBetweenItsTwoLegs) {
         {-1.0f, 2, -0.25f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "centerSplit " << c.Split << " after " << c.Steps * 0.25f << " s");
+        SCOPED_TRACE(testing::Message() << "centerSplit " << c.Split << " after " << c.Steps << " quarter seconds");
         Make(&WireWavePlayable::Straight, "EW", 1);
         wire->centerSplit = c.Split;
         wire->PlayWave(Direction4::Left, Direction4::Right, 0.0f, 2.0f, 2.0f);
