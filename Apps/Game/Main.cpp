@@ -20,7 +20,7 @@
 #include "Engine/Host/GameHost.h"
 #include "Engine/Input/InputScript.h"
 #include "Engine/Platform/PreferenceStore.h"
-#include "Engine/Render/GameWindow.h"
+#include "Engine/Host/GameWindow.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/OffscreenRenderer.h"
 #include "Engine/Render/Renderer.h"

@@ -1,5 +1,7 @@
 #include "Engine/Content/ComponentRegistry.h"
 
+#include "Engine/Core/Transform.h"
+
 namespace Engine {
 
 void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
@@ -20,5 +22,7 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
     for (auto& [name, factory] : _factories) names.push_back(name);
     return names;
 }
+
+void RegisterCoreComponents(ComponentRegistry& registry) { registry.Register<Transform>(); }
 
 }  // namespace Engine

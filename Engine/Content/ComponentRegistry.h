@@ -32,4 +32,8 @@ private:
     std::map<std::string, Factory> _factories;
 };
 
+// Transform, which every object has already: registered so that an object's
+// "transform" entry may spell it and modules can put its subclasses beside it.
+void RegisterCoreComponents(ComponentRegistry& registry);
+
 }  // namespace Engine

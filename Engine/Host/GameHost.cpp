@@ -2,7 +2,6 @@
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/EngineComponents.h"
 #include "Engine/Content/SceneManager.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Log.h"
@@ -11,12 +10,12 @@
 #include "Engine/Di/DiError.h"
 #include "Engine/Di/IInstaller.h"
 #include "Engine/Di/ProjectContext.h"
+#include "Engine/Host/EngineModules.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Input/InputScript.h"
 #include "Engine/Media/SdlAudioBackend.h"
 #include "Engine/Media/SilentAudioBackend.h"
 #include "Engine/Media/RecordingHaptics.h"
-#include "Engine/Media/MediaRegistration.h"
 #include "Engine/Media/MediaServices.h"
 #include "Engine/Navigation/NavigationWorld.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -27,7 +26,6 @@
 #include "Engine/Platform/RecordingUrlOpener.h"
 #include "Engine/Platform/SystemUrlOpener.h"
 #include "Engine/Render/IFrameRenderer.h"
-#include "Engine/Render/RenderRegistration.h"
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Engine/Tween/TweenManager.h"
 #include "Engine/UI/EventSystem.h"
@@ -81,9 +79,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     _physics->SetAssets(_assets.get());
     _registry = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*_registry);
-    RegisterMediaComponents(*_registry);
-    RegisterMediaAssetLoaders(*_assets);
-    RegisterRenderAssetLoaders(*_assets);
+    RegisterEngineAssetLoaders(*_assets);
     _templates = std::make_unique<TemplateLibrary>(*_assets, *_registry);
     _scenes = std::make_unique<SceneManager>(*_runtime, *_assets, *_templates, *_registry);
     _project = std::make_unique<ProjectContext>();

@@ -1,5 +1,8 @@
 #pragma once
 
+// These two are why Media links Content: the module hands its component types
+// and its sound loader to Content's registry and asset database. Nothing else
+// in Media reads content.
 namespace Engine {
 
 class AssetDatabase;

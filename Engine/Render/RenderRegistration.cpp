@@ -6,10 +6,18 @@
 #include <filesystem>
 
 #include "Engine/Content/AssetDatabase.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Sprite.h"
+#include "Engine/Render/SpriteRenderer.h"
 
 namespace Engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>();
+    registry.Register<SpriteRenderer>();
+}
 
 void RegisterRenderAssetLoaders(AssetDatabase& assets) {
     assets.RegisterLoader<Sprite>([](AssetDatabase& db, const std::string& name) -> std::shared_ptr<Sprite> {

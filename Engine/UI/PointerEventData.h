@@ -1,11 +1,11 @@
 #pragma once
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/SceneObject.h"
 
 namespace Engine {
 
 class EventSystem;
-class SceneObject;
 
 // What a pointer handler learns about the press it belongs to. Positions are
 // screen pixels, origin bottom-left.

@@ -12,7 +12,7 @@
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/EngineComponents.h"
+#include "Engine/Host/EngineModules.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/SceneObject.h"

@@ -23,7 +23,7 @@
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/EngineComponents.h"
+#include "Engine/Host/EngineModules.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Convert/ConvertToEntity.h"
 #include "Engine/Convert/EntityConverter.h"

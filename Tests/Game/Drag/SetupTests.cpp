@@ -6,7 +6,7 @@
 #include "Code/Views/DraggableObject.h"
 #include "DragFixture.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/EngineComponents.h"
+#include "Engine/Host/EngineModules.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Media/MediaRegistration.h"
 #include "Engine/TestKit/TempFolder.h"

@@ -4,7 +4,7 @@
 #include "Code/Views/CellView.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/EngineComponents.h"
+#include "Engine/Host/EngineModules.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "Engine/Render/GameWindow.h"
+#include "Engine/Host/GameWindow.h"
 
 #include <SDL2/SDL.h>
 #include <strings.h>

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Engine/Host/GameWindow.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/GameWindow.h"
 #include "Engine/Render/Renderer.h"
-#include "RenderTestKit.h"
+#include "Tests/Engine/Render/RenderTestKit.h"
 
 using namespace Engine;
 using namespace Engine::RenderTest;

@@ -21,6 +21,8 @@ struct WindowOptions {
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context. It feeds
 // the mouse, one touch and the keys into Engine::Input, keeps Engine::Screen at
 // its drawable size, and draws the scene at the render stage.
+// It joins drawing and input, so it lives with the host, above both: Render
+// itself never sees Input.
 class GameWindow : public IFrameRenderer {
 public:
     // Null with `error` when there is no display (no video device, or only SDL's
