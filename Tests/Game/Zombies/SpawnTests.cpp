@@ -51,8 +51,11 @@ TEST_F(SpawnTest, WaveStartsAfterItsDelayAndSpawnsItsEntriesInOrderOnTheTimer) {
 
     const auto spawns = RunFrames(240);
     ASSERT_EQ(spawns.size(), 3u);
-    EXPECT_GE(spawns[0].Frame, 121) << "not in the frame in which the delay runs out";
-    EXPECT_LE(spawns[0].Frame, 122);
+    // The frame whose step takes the 2 s delay to 0 or below, counted in the timer's
+    // float steps; the first zombie comes in the frame after it.
+    int delayRunsOut = 0;
+    for (float left = 2.0f; left > 0.0f; left -= 1.0f / 60.0f) ++delayRunsOut;
+    EXPECT_EQ(spawns[0].Frame, delayRunsOut + 1) << "not in the frame in which the delay runs out";
     for (int i = 1; i < 3; ++i) {
         EXPECT_GE(spawns[i].Frame - spawns[i - 1].Frame, 30);
         EXPECT_LE(spawns[i].Frame - spawns[i - 1].Frame, 31);
@@ -155,6 +158,31 @@ TEST_F(SpawnTest, SquareOfRadiusZeroHugsTheCentreAndZombiesFaceTheBuilding) {
         const Vec3 toBuilding = Engine::Math::Normalized(Engine::Math::Flat(-p));
         EXPECT_GT(Engine::Math::Dot(z->GetTransform().Forward(), toBuilding), 0.999f);
         EXPECT_EQ(ComponentOf(z).State, ZombieState::Approach);
+    }
+}
+
+TEST_F(SpawnTest, ASpawnPointOnTheCentreFacesTheBuildingsBackward) {
+    // Ten million units out a float holds no offset of the square's 0.1: every draw
+    // lands on the building's centre. Turned by 90 degrees, the building faces +X.
+    Building({0.0f, 3.0f, 0.0f}, false, BuildingMask, 0.0f);
+    building->GetTransform().SetPosition({1.0e7f, 0.0f, 1.0e7f});
+    building->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    ZombieTemplate("A");
+    Levels = OneLevel({WaveData({.BetweenSpawns = 0.0f, .Entries = {Entry("A", 3)}})});
+    Start();
+    Session.Phase = GamePhase::Build;  // spawned, but nothing moves them
+    spawn->StartCombat();
+    Frames(3);
+    const auto zombies = LiveZombies();
+    ASSERT_EQ(zombies.size(), 3u);
+    for (ZombieBehaviour* z : zombies) {
+        const Vec3 p = z->GetTransform().Position();
+        ASSERT_EQ(p.x, 1.0e7f);
+        ASSERT_EQ(p.z, 1.0e7f);
+        const Vec3 forward = z->GetTransform().Forward();
+        EXPECT_NEAR(forward.x, -1.0f, 1e-4f);
+        EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(forward.z, 0.0f, 1e-4f);
     }
 }
 
