@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Tests/Game/Zombies/ZombieFixture.h"
 
@@ -68,6 +70,76 @@ TEST_F(MovementTest, ClimbStartsOnlyOnceTheZombieFacesTheWall) {
     EXPECT_EQ(Z().State, ZombieState::Climb);
     EXPECT_GE(frames, 45) << "150 degrees, turned at 90 degrees a second by the approach and again by the step";
 }
+
+// At the foot of the -z wall, turned by `Off` degrees from facing into it and not
+// turning at all; each step along its facing keeps it beside its foot point.
+struct FacingCase {
+    float Off;
+    bool Climbs;
+};
+class ClimbFacing : public MovementTest, public ::testing::WithParamInterface<FacingCase> {};
+
+TEST_P(ClimbFacing, AClimbStartsWithinThirtyDegreesOfFacingTheWall) {
+    const float rad = GetParam().Off * 3.14159265f / 180.0f;
+    Begin({.TurnSpeed = 0.0f}, {0.0f, 0.0f, -2.06f}, {std::sin(rad), 0.0f, std::cos(rad)});
+    Frames(10);
+    EXPECT_EQ(Z().State, GetParam().Climbs ? ZombieState::Climb : ZombieState::Approach);
+}
+
+INSTANTIATE_TEST_SUITE_P(OffTheWall, ClimbFacing,
+                         ::testing::Values(FacingCase{0.0f, true}, FacingCase{25.0f, true}, FacingCase{29.0f, true},
+                                           FacingCase{31.0f, false}, FacingCase{45.0f, false}),
+                         [](const auto& info) { return "Deg" + std::to_string(int(info.param.Off)); });
+
+TEST_F(MovementTest, WithoutATargetTheClimbEndsAtTheBuildingsHalfHeight) {
+    Begin({}, {0.0f, 0.0f, -2.1f}, {0, 0, 1});
+    Z().CurrentTarget = nullptr;
+    ASSERT_EQ(FramesIn(ZombieState::Approach, 10), 1);
+    EXPECT_FLOAT_EQ(Z().TargetY, 3.0f) << "the building's y plus its half height";
+}
+
+TEST_F(MovementTest, TheClimbEndsWhenItsComputedTargetReachesTheTop) {
+    // One unit a frame: the targets are 1, 1.9, 2.8, ... while the zombie keeps 0.9 of
+    // each step; in the seventh frame the target is the top (6) and the zombie is at 5.94.
+    Begin({.ClimbSpeed = 60.0f}, {0.0f, 0.0f, -2.1f}, {0, 0, 1});
+    ASSERT_EQ(FramesIn(ZombieState::Approach, 10), 1);
+    EXPECT_EQ(FramesIn(ZombieState::Climb, 60), 7);
+}
+
+// A zombie climbing the -z wall at x = 0 with posts standing out of the wall beside
+// it (not among the building's blocks): its side probes step it away from the nearer.
+struct SideStepCase {
+    std::string Name;
+    std::vector<float> Posts;  // the near face's x of each post
+    float Sign;                // of the zombie's x after one climbing frame
+};
+class SideStep : public MovementTest, public ::testing::WithParamInterface<SideStepCase> {};
+
+TEST_P(SideStep, TheSideStepMovesAwayFromTheNearerObstacle) {
+    Begin({.ClimbSpeed = 2.0f}, {0.0f, 1.0f, -2.05f}, {0, 0, 1});
+    for (float face : GetParam().Posts) {
+        SceneObject* post = scene->CreateObject("Post");
+        post->SetLayer(BuildingLayer);
+        const float centre = face + (face > 0.0f ? 0.05f : -0.05f);
+        post->GetTransform().SetPosition({centre, 1.0f, -2.15f});
+        post->AddComponent<Engine::BoxCollider>()->SetSize({0.1f, 2.0f, 0.3f});
+    }
+    Z().State = ZombieState::Climb;
+    Z().HasWallLock = true;
+    Z().WallPoint = {0.0f, 0.0f, -2.0f};
+    Z().WallNormal = {0.0f, 0.0f, -1.0f};
+    Z().TargetY = 6.0f;
+    Frame();
+    ASSERT_EQ(Z().State, ZombieState::Climb);
+    EXPECT_GT(Position().x * GetParam().Sign, 0.05f) << Position().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Posts, SideStep,
+                         ::testing::Values(SideStepCase{"OnPlusX", {0.2f}, -1.0f},
+                                           SideStepCase{"OnMinusX", {-0.2f}, 1.0f},
+                                           SideStepCase{"PlusXNearer", {0.2f, -0.28f}, -1.0f},
+                                           SideStepCase{"MinusXNearer", {-0.2f, 0.28f}, 1.0f}),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(MovementTest, ClimbAtTwoUnitsASecondUpSixTakesAboutThreeAndAThirdSecondsThenChases) {
     Begin({.MoveSpeed = 3.0f, .ClimbSpeed = 2.0f, .TurnSpeed = 720.0f}, {0.0f, 0.0f, -2.1f}, {0, 0, 1});
