@@ -104,6 +104,24 @@ TEST_F(AttackTest, AZombieStrikingWhatCannotBeHurtKeepsStrikingOnItsCooldown) {
     EXPECT_EQ(Session.SurvivorsHealth, 5);
 }
 
+TEST_F(AttackTest, TheCooldownRunsDownWhileTheZombieIsOutOfRange) {
+    const SceneObject& tmpl = *ZombieTemplate("Z", {.AttackRange = 0.5f, .AttackRate = 2.0f});
+    Begin(5);
+    Engine::Transform* wall = &building->GetTransform();  // nothing attackable on the building
+    Engine::Ref<ZombieBehaviour> zombie(Near(tmpl, wall, 5.0f));
+    ComponentOf(zombie.Get()).AttackCooldown = 0.5f;
+    for (int i = 0; i < 15; ++i) AttackStep();
+    EXPECT_NEAR(ComponentOf(zombie.Get()).AttackCooldown, 0.25f, 1e-4f) << "a quarter second out of range";
+    for (int i = 0; i < 16; ++i) AttackStep();
+    EXPECT_LE(ComponentOf(zombie.Get()).AttackCooldown, 0.0f);
+    ASSERT_NE(zombie->CurrentAnimationState(), ZombieAnimationState::Attack);
+
+    zombie->GetTransform().SetPosition(wall->Position() + Vec3(0.2f, 0.0f, 0.0f));
+    AttackStep();
+    EXPECT_EQ(zombie->CurrentAnimationState(), ZombieAnimationState::Attack) << "strikes on arrival";
+    EXPECT_FLOAT_EQ(ComponentOf(zombie.Get()).AttackCooldown, 0.5f);
+}
+
 TEST_F(AttackTest, ZombiesKilledElsewhereLoseTheirEntityInTheNextCombatStep) {
     const SceneObject& tmpl = *ZombieTemplate("Z", {.AttackRange = 0.5f});
     Begin(5);

@@ -64,6 +64,31 @@ TEST_F(BehaviourTest, AnimationStatesCrossFadeOnlyWhenTheStateChanges) {
     EXPECT_EQ(ZombieBehaviour::GetAnimationName(static_cast<ZombieAnimationState>(9)), "");
 }
 
+TEST_F(BehaviourTest, TheAttackFadesInOverHalfTheTimeOfTheOtherStates) {
+    // A state lasts 1 s on the test template: fades of 0.05 and 0.1 of it.
+    const struct {
+        ZombieAnimationState State;
+        float Progress;  // after 0.025 s
+    } cases[] = {{ZombieAnimationState::Run, 0.25f},
+                 {ZombieAnimationState::Climb, 0.25f},
+                 {ZombieAnimationState::Attack, 0.5f},
+                 {ZombieAnimationState::Idle, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ZombieBehaviour::GetAnimationName(c.State));
+        ZombieBehaviour* zombie = Zombie();
+        Engine::Animator* animator = zombie->Animator();
+        // From a state other than the one faded to.
+        zombie->PlayAnimation(c.State == ZombieAnimationState::Run ? ZombieAnimationState::Climb
+                                                                   : ZombieAnimationState::Run);
+        runtime.Step(0.5f);
+        ASSERT_FALSE(animator->IsInTransition());
+        zombie->PlayAnimation(c.State);
+        ASSERT_TRUE(animator->IsInTransition());
+        runtime.Step(0.025f);
+        EXPECT_NEAR(animator->TransitionProgress(), c.Progress, 1e-3f);
+    }
+}
+
 TEST_F(BehaviourTest, GroundStepWalksAlongItsFacingAndClimbStepCoversMostOfTheWay) {
     ZombieBehaviour* zombie = Zombie();
     zombie->GetTransform().SetPositionAndRotation({5.0f, 0.3f, 0.0f}, Engine::Math::LookRotation({-1, 0, 0}));
