@@ -31,8 +31,82 @@ std::string Group(const std::string& digits) {
     return sign + out + frac;
 }
 
+std::string FormatStandardFloat(double value, bool isFloat) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0) return "0";
+    std::string s = isFloat ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{}", value);
+    // Shortest round-trip text; exponents are written like "1E-05".
+    auto e = s.find('e');
+    if (e != std::string::npos) {
+        std::string mant = s.substr(0, e);
+        int exp = std::atoi(s.c_str() + e + 1);
+        s = mant + (exp < 0 ? "E-" : "E+") + fmt::format("{:02}", std::abs(exp));
+    }
+    return s;
+}
+
+// A finite number's decimal text ("-0.35", "1.5e-05", "120") as its digits and
+// the place of the decimal point among them: 0.35 is "35" with the point at 0.
+struct DecimalDigits {
+    std::string Digits;
+    int Point = 0;
+};
+
+DecimalDigits ReadDecimal(const std::string& text) {
+    DecimalDigits d;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    int point = -1;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.')
+            point = static_cast<int>(d.Digits.size());
+        else
+            d.Digits.push_back(text[i]);
+    }
+    d.Point = point < 0 ? static_cast<int>(d.Digits.size()) : point;
+    if (i < text.size()) d.Point += std::atoi(text.c_str() + i + 1);
+    while (d.Digits.size() > 1 && d.Digits[0] == '0') {
+        d.Digits.erase(0, 1);
+        --d.Point;
+    }
+    return d;
+}
+
+// The digits rounded half away from zero to `places` decimals, in fixed notation.
+std::string RoundDecimal(DecimalDigits d, int places) {
+    const int keep = d.Point + places;
+    if (keep < 0) {
+        d.Digits.clear();
+    } else if (keep < static_cast<int>(d.Digits.size())) {
+        const bool up = d.Digits[static_cast<std::size_t>(keep)] >= '5';
+        d.Digits.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9'; --i)
+                d.Digits[static_cast<std::size_t>(i)] = '0';
+            if (i >= 0) {
+                ++d.Digits[static_cast<std::size_t>(i)];
+            } else {
+                d.Digits.insert(d.Digits.begin(), '1');
+                ++d.Point;
+            }
+        }
+    }
+    auto digitAt = [&](int index) {
+        return index >= 0 && index < static_cast<int>(d.Digits.size()) ? d.Digits[static_cast<std::size_t>(index)]
+                                                                       : '0';
+    };
+    std::string out;
+    for (int i = 0; i < d.Point; ++i) out.push_back(digitAt(i));
+    if (out.empty()) out = "0";
+    if (places > 0) out.push_back('.');
+    for (int k = 0; k < places; ++k) out.push_back(digitAt(d.Point + k));
+    return out;
+}
+
 // Custom numeric format such as "0.0", "0.##", "#0.00", "0".
-std::string FormatCustom(double value, std::string_view layout) {
+std::string FormatCustom(double value, std::string_view layout, bool isFloat) {
+    if (!std::isfinite(value)) return FormatStandardFloat(value, isFloat);
     auto dot = layout.find('.');
     std::string_view intLayout = dot == std::string_view::npos ? layout : layout.substr(0, dot);
     std::string_view fracLayout = dot == std::string_view::npos ? std::string_view{} : layout.substr(dot + 1);
@@ -50,17 +124,17 @@ std::string FormatCustom(double value, std::string_view layout) {
         if (c == '0') ++minInt;
     bool grouping = intLayout.find(',') != std::string_view::npos;
 
-    // Custom formats round half away from zero on the decimal value.
-    double scale = std::pow(10.0, total);
-    double scaled = std::fabs(value) * scale;
-    double rounded = std::floor(scaled + 0.5 + 1e-9 * scaled);
-    bool negative = value < 0 && rounded != 0.0;
-    std::string text = fmt::format("{:.{}f}", rounded / scale, total);
+    // Custom formats round half away from zero on the decimal value: the shortest
+    // text of a float (0.35f is 0.35, not the 0.3499999 it is stored as), a double's
+    // to 15 digits.
+    const std::string decimal = isFloat ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{:.15g}", value);
+    std::string text = RoundDecimal(ReadDecimal(decimal), total);
+    bool negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
     if (total > required) {
         // Drop optional trailing zeros.
         auto p = text.find('.');
         if (p != std::string::npos) {
-            std::size_t keep = p + 1 + required;
+            std::size_t keep = p + 1 + static_cast<std::size_t>(required);
             while (text.size() > keep && text.back() == '0') text.pop_back();
             if (text.back() == '.') text.pop_back();
         }
@@ -74,21 +148,6 @@ std::string FormatCustom(double value, std::string_view layout) {
     std::string out = intPart + frac;
     if (out.empty()) out = "0";
     return negative ? "-" + out : out;
-}
-
-std::string FormatStandardFloat(double value, bool isFloat) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0.0) return "0";
-    std::string s = isFloat ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{}", value);
-    // Shortest round-trip text; exponents are written like "1E-05".
-    auto e = s.find('e');
-    if (e != std::string::npos) {
-        std::string mant = s.substr(0, e);
-        int exp = std::atoi(s.c_str() + e + 1);
-        s = mant + (exp < 0 ? "E-" : "E+") + fmt::format("{:02}", std::abs(exp));
-    }
-    return s;
 }
 
 }  // namespace
@@ -113,7 +172,7 @@ std::string FormatNumber(double value, std::string_view layout, bool isFloat) {
         for (std::size_t i = 1; i < layout.size(); ++i)
             if (layout[i] < '0' || layout[i] > '9') standard = false;
     }
-    if (!standard) return FormatCustom(value, layout);
+    if (!standard) return FormatCustom(value, layout, isFloat);
     int precision = layout.size() > 1 ? std::atoi(std::string(layout.substr(1)).c_str()) : -1;
     switch (kind) {
         case 'F':

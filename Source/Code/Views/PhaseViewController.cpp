@@ -72,9 +72,12 @@ void PhaseViewController::HideBuildScreen() {
     if (_gameUI->BuildingPhaseUI) _gameUI->BuildingPhaseUI->Hide();
 }
 
-void PhaseViewController::HideWindow(bool gameOverWindow) {
-    const Engine::Ref<ResultsWindow>& window = gameOverWindow ? _gameUI->GameOverWindow : _gameUI->VictoryWindow;
-    if (window) window->Hide();
+void PhaseViewController::HideGameOverWindow() {
+    if (_gameUI->GameOverWindow) _gameUI->GameOverWindow->Hide();
+}
+
+void PhaseViewController::HideVictoryWindow() {
+    if (_gameUI->VictoryWindow) _gameUI->VictoryWindow->Hide();
 }
 
 bool PhaseViewController::Present(const void* reference, Missing which) {
@@ -113,8 +116,8 @@ void PhaseViewController::ApplyMenuPhase() {
         build->Owner().SetActive(false);
         build->Hide();
     }
-    HideWindow(true);
-    HideWindow(false);
+    HideGameOverWindow();
+    HideVictoryWindow();
 }
 
 void PhaseViewController::ApplyBuildPhase() {
@@ -126,23 +129,23 @@ void PhaseViewController::ApplyBuildPhase() {
         build->Owner().SetActive(true);
         build->Show();
     }
-    HideWindow(true);
-    HideWindow(false);
+    HideGameOverWindow();
+    HideVictoryWindow();
 }
 
 void PhaseViewController::ApplyCombatPhase() {
     WritePhaseAndCameras(GamePhase::Combat, false);
     if (!_gameUI) return;
     HideBuildScreen();
-    HideWindow(true);
-    HideWindow(false);
+    HideGameOverWindow();
+    HideVictoryWindow();
 }
 
 void PhaseViewController::ApplyGameOverPhase() {
     WritePhaseAndCameras(GamePhase::GameOver, false);
     if (!_gameUI) return;
     HideBuildScreen();
-    HideWindow(false);
+    HideVictoryWindow();
 
     int last = 0;
     if (_levels) last = std::max(static_cast<int>(_levels->Locations().size()) - 1, 0);
@@ -159,5 +162,5 @@ void PhaseViewController::ApplyWinPhase() {
     WritePhaseAndCameras(GamePhase::Win, false);
     if (!_gameUI) return;
     HideBuildScreen();
-    HideWindow(true);
+    HideGameOverWindow();
 }

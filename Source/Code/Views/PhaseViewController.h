@@ -52,7 +52,8 @@ private:
     // Whether the reference is set; the first time one is not, logs which.
     bool Present(const void* reference, Missing which);
     void HideBuildScreen();
-    void HideWindow(bool gameOverWindow);
+    void HideGameOverWindow();
+    void HideVictoryWindow();
 
     Engine::Ref<Engine::VirtualCamera> _buildingVirtualCamera;
     Engine::Ref<Engine::VirtualCamera> _battleVirtualCamera;

@@ -142,6 +142,44 @@ TEST_F(Settings, ThePrivacyControlHandsTheConfiguredLinkToTheOpener) {
     EXPECT_EQ(opened[0], game.App().Resolve<LinksConfig>()->PrivacyPolicy());
 }
 
+// Without an address the privacy control opens nothing and says why: a copy of
+// the window made without injection has no links configuration at all; the
+// game's own binds an empty record when the content names none.
+TEST_F(Settings, ThePrivacyControlWithoutAnAddressOpensNothingAndSaysWhy) {
+    const auto& opened = static_cast<Engine::RecordingUrlOpener&>(game.test.Host().UrlOpener()).Opened;
+    struct Case {
+        const char* Name;
+        bool Unbound;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"no links configuration", true,
+         "[SettingsWindow] No LinksConfig is bound: the privacy policy link is not opened."},
+        {"an empty address", false,
+         "[SettingsWindow] LinksConfig.PrivacyPolicy is empty: the privacy policy link is not opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SettingsWindow* target = window;
+        if (c.Unbound) {
+            Engine::InstantiateOptions options;
+            options.Parent = window->Owner().Parent() ? &window->Owner().Parent()->GetTransform() : nullptr;
+            target = Engine::Instantiate(window->Owner(), options)->GetComponent<SettingsWindow>();
+            target->Init();
+            target->Owner().SetActive(true);
+            game.test.Step(20);
+        } else {
+            *game.App().Resolve<LinksConfig>() = LinksConfig();
+            Open();
+        }
+        game.test.Log().Clear();
+        game.Click(*ButtonAt(target->Owner(), "Window/PrivacyButton"));
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(game.test.Log().WithPrefix("[SettingsWindow]"), std::vector<std::string>{c.Line});
+        target->CloseWindow();
+    }
+}
+
 // ---- Results windows ----
 
 struct Results : ::testing::Test {

@@ -95,6 +95,25 @@ TEST_F(SpawnTest, EmptyEntriesPassInTheSameFrameAndAnEntryWithoutTemplateCostsOn
     EXPECT_EQ(spawns[1].Frame, 4) << "BetweenSpawns 0: one every frame";
 }
 
+TEST_F(SpawnTest, AnUnreadableZombieTemplateIsReportedOnceUnderTheSystemsTag) {
+    Building();
+    ZombieTemplate("A");
+    WaveData wave({.BetweenSpawns = 0.0f, .Entries = {Entry("Zombies/Missing", 1), Entry("A", 1)}});
+    Levels = OneLevel({wave, wave});
+    Start();
+    log.Clear();
+    for (int w = 0; w < 2; ++w) {
+        RequestPhase(GamePhase::Combat);
+        Frames(3);
+        ASSERT_EQ(LiveZombies().size(), static_cast<std::size_t>(w + 1));
+        RequestPhase(GamePhase::Build);
+        Session.CurrentWaveIndex = 1;
+    }
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
+              (std::vector<std::string>{"[ZombieSpawnSystem] Zombie template 'Zombies/Missing' skipped: "
+                                        "Assets/Templates/Zombies/Missing.json: file not found"}));
+}
+
 TEST_F(SpawnTest, LevelWithoutWavesAndWaveIndexPastTheEndReportSpawningOverAtOnce) {
     Building();
     Levels = OneLevel({});

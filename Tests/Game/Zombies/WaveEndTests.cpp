@@ -84,12 +84,41 @@ TEST_F(WaveEndTest, TheProgressBarWaitsForTheEndOfSpawningThenFollowsTheLevelsKi
     Frames(40);
     ASSERT_TRUE(Session.SpawningFinished);
     Frames(40);
-    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 1.0f);
+    EXPECT_NEAR(battle->WavesProgressSlider->Value(), 1.0f, 0.01f) << "closing in on the kills, frame by frame";
     for (ZombieBehaviour* z : LiveZombies()) z->ApplyDamage(100, Vec3(0, 0, 1));
     Frame();
     PlayWave();
     Frames(40);
-    EXPECT_FLOAT_EQ(battle->WavesProgressSlider->Value(), 3.0f) << "the kills of the level, not of the wave";
+    EXPECT_NEAR(battle->WavesProgressSlider->Value(), 3.0f, 0.01f) << "the kills of the level, not of the wave";
+}
+
+// Each frame of a wave whose spawning is over starts a new 0.5 s tween from
+// where the bar stands, so the gap to the kill count shrinks by the same factor
+// every frame; one tween left to run its course would close it along its curve.
+TEST_F(WaveEndTest, EveryFrameAfterSpawningStartsANewTweenFromWhereTheBarStands) {
+    Begin({Wave(2), Wave(1)});
+    RequestPhase(GamePhase::Combat);
+    Frames(3);
+    ASSERT_TRUE(Session.SpawningFinished);
+    ASSERT_EQ(LiveZombies().size(), 2u);
+    for (ZombieBehaviour* z : LiveZombies()) z->GetTransform().SetPosition({30, 0, 0});  // keep them away
+    LiveZombies()[0]->ApplyDamage(100, Vec3(0, 0, 1));
+    Frame();
+    ASSERT_EQ(Session.TotalLevelKills, 1);
+    float gap = 1.0f - battle->WavesProgressSlider->Value();
+    ASSERT_GT(gap, 0.0f);
+    float firstRatio = 0.0f;
+    for (int f = 1; f <= 20; ++f) {
+        Frame();
+        const float next = 1.0f - battle->WavesProgressSlider->Value();
+        const float ratio = next / gap;
+        if (f == 1) firstRatio = ratio;
+        EXPECT_GT(ratio, 0.5f) << "frame " << f;
+        EXPECT_LT(ratio, 1.0f) << "frame " << f;
+        EXPECT_NEAR(ratio, firstRatio, 1e-3f) << "frame " << f;
+        gap = next;
+    }
+    EXPECT_EQ(Session.Phase, GamePhase::Combat);
 }
 
 // With nothing to fight, the first combat request wins the level as a last wave

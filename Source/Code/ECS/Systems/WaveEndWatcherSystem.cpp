@@ -104,15 +104,11 @@ void WaveEndWatcherSystem::Run(Engine::Ecs::Systems&) {
         return;
     }
     if (container && container->WavesProgressSlider) {
-        const float goal = static_cast<float>(_sessionData->TotalLevelKills);
-        if (goal != _progressGoal) {
-            Engine::Slider* slider = container->WavesProgressSlider.Get();
-            if (_progressTween) _progressTween->Kill();
-            _progressTween = Engine::TweenFloat(
-                slider, [slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); }, goal,
-                ProgressTweenSeconds);
-            _progressGoal = goal;
-        }
+        // A fresh tween each frame from where the bar stands; the newest writes last.
+        Engine::Slider* slider = container->WavesProgressSlider.Get();
+        Engine::TweenFloat(
+            slider, [slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); },
+            static_cast<float>(_sessionData->TotalLevelKills), ProgressTweenSeconds);
     }
     if (alive == 0 && !_endHandledThisWave) {
         _endHandledThisWave = true;

@@ -1,7 +1,6 @@
 #pragma once
 #include "Engine/Ecs/IEcsInitSystem.h"
 #include "Engine/Ecs/IEcsRunSystem.h"
-#include "Engine/Tween/Tween.h"
 
 class GameEvents;
 class GameUI;
@@ -50,7 +49,4 @@ private:
     VibrationManager* _vibrationManager = nullptr;
     RewardService* _rewardService = nullptr;
     bool _endHandledThisWave = false;
-    // The bar's tween is restarted only when its goal moves, so a steady frame starts none.
-    Engine::TweenHandle _progressTween;
-    float _progressGoal = -1.0f;
 };

@@ -4,6 +4,7 @@
 #include "Code/Data/SavedData.h"
 #include "Code/Data/SavingExtension.h"
 #include "Code/Other/SoundControl.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
 #include "Engine/Platform/IUrlOpener.h"
@@ -66,7 +67,7 @@ void SettingsWindow::Init() {
     });
     add(_privacyPolicyButton, 5, [this] {
         Click();
-        OpenLink(_linksConfig ? _linksConfig->PrivacyPolicy() : std::string());
+        OpenPrivacyPolicy();
     });
     CloseWindow();
     _isInit = true;
@@ -84,6 +85,19 @@ void SettingsWindow::CloseWindow() { Owner().SetActive(false); }
 void SettingsWindow::OpenLink(const std::string& url) {
     // The link goes to the platform's opener as it is; the opener starts no shell.
     if (auto* opener = Engine::PlatformServices::UrlOpener()) opener->Open(url);
+}
+
+void SettingsWindow::OpenPrivacyPolicy() {
+    if (!_linksConfig) {
+        Engine::Log::Warning("[SettingsWindow] No LinksConfig is bound: the privacy policy link is not opened.");
+        return;
+    }
+    if (_linksConfig->PrivacyPolicy().empty()) {
+        Engine::Log::Warning(
+            "[SettingsWindow] LinksConfig.PrivacyPolicy is empty: the privacy policy link is not opened.");
+        return;
+    }
+    OpenLink(_linksConfig->PrivacyPolicy());
 }
 
 void SettingsWindow::VibrationSwitch() {

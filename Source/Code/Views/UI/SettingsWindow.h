@@ -38,6 +38,8 @@ protected:
 private:
     void Click();
     void ShowState(Engine::Button* button, bool on);
+    // Opens the configured privacy-policy address; without one, logs why and opens nothing.
+    void OpenPrivacyPolicy();
 
     Engine::Ref<Engine::Button> _closeButton;
     Engine::Ref<Engine::Button> _closeBackground;

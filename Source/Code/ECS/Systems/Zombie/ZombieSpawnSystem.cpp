@@ -10,6 +10,7 @@
 #include "Code/ECS/Components/ZombieComponent.h"
 #include "Code/Views/UI/GameUI.h"
 #include "Code/Views/ZombieBehaviour.h"
+#include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Convert/EntityConverter.h"
 #include "Engine/Core/Log.h"
@@ -150,9 +151,7 @@ void ZombieSpawnSystem::Run(Engine::Ecs::Systems&) {
     while (_entryIndex < static_cast<int>(entries.size())) {
         const auto& entry = entries[static_cast<std::size_t>(_entryIndex)];
         if (entry && _spawnedOfEntry < std::max(entry->Count, 0)) {
-            const Engine::SceneObject* zombieTemplate =
-                _templates && !entry->Zombie.ZombiePrefab.empty() ? _templates->Get(entry->Zombie.ZombiePrefab)
-                                                                  : nullptr;
+            const Engine::SceneObject* zombieTemplate = FindZombieTemplate(entry->Zombie.ZombiePrefab);
             if (!zombieTemplate) {
                 // An entry that names no usable template costs one frame and spawns nothing.
                 _spawnTimer = 0.0f;
@@ -171,6 +170,22 @@ void ZombieSpawnSystem::Run(Engine::Ecs::Systems&) {
         _spawnedOfEntry = 0;
     }
     Finish();
+}
+
+const Engine::SceneObject* ZombieSpawnSystem::FindZombieTemplate(const std::string& name) {
+    if (!_templates || name.empty() || _unusableTemplates.count(name)) return nullptr;
+    // The library would report a missing file without this system's tag: a template
+    // neither loaded nor made in code is looked for in its file first.
+    std::string error;
+    const Engine::SceneObject* found = nullptr;
+    if (std::string text;
+        _templates->IsLoaded(name) || _templates->Assets().ReadText("Templates/" + name + ".json", text, error))
+        found = _templates->Find(name, error);
+    if (!found) {
+        _unusableTemplates.insert(name);
+        Engine::Log::Error("[ZombieSpawnSystem] Zombie template '" + name + "' skipped: " + error);
+    }
+    return found;
 }
 
 void ZombieSpawnSystem::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     const WaveData* CurrentWave() const;
     Engine::Vec3 OutsideFootprint(const Engine::Vec3& point) const;
     void Finish();
+    // A wave entry's template; null, with the reason logged once per name, when it cannot be used.
+    const Engine::SceneObject* FindZombieTemplate(const std::string& name);
 
     LevelsConfig* _levelsConfig = nullptr;
     SavedData* _savedData = nullptr;
@@ -63,6 +66,7 @@ private:
     GameEvents* _events = nullptr;
     Engine::DiContainer* _container = nullptr;
     Engine::TemplateLibrary* _templates = nullptr;
+    std::set<std::string> _unusableTemplates;
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _buildingFilter = nullptr;
     Engine::Ecs::Pool<BuildingComponent>* _buildingPool = nullptr;
