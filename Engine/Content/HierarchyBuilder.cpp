@@ -121,13 +121,16 @@ std::unique_ptr<SceneObject> HierarchyBuilder::Build(const json& node, const std
     ReadLayer(node, path, *object);
 
     Transform& t = object->GetTransform();
+    // Nothing the world can hold lies beyond its reach, nor is scaled past a thousand times.
     Vec3 position = t.LocalPosition();
+    own.Range("position", -WorldReach, WorldReach, false);
     own.Value("position", position);
     t.SetLocalPosition(position);
     Quat rotation = t.LocalRotation();
     own.Value("rotation", rotation);
     t.SetLocalRotation(rotation);
     Vec3 scale = t.LocalScale();
+    own.Range("scale", -MaxScale, MaxScale, false);
     own.Value("scale", scale);
     t.SetLocalScale(scale);
 

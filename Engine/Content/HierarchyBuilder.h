@@ -33,6 +33,7 @@ public:
     // Objects nest at most this deep, copies of templates included; deeper
     // content is refused, so nothing that walks a hierarchy recurses without bound.
     static constexpr int MaxDepth = 100;
+    static constexpr double MaxScale = 1000.0;  // of an object against its parent
 
     // The JSON nodes handed to BuildObject must outlive the builder.
     HierarchyBuilder(JsonReadContext& context, ComponentRegistry& registry, TemplateLibrary* templates);

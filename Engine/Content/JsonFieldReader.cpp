@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "Engine/Content/AssetDatabase.h"
@@ -218,6 +220,37 @@ bool ReadColor(const json& j, Color& out, Failure& f) {
     return true;
 }
 
+// A bound as a designer writes it: 0.01, 1000, 100000.
+std::string BoundText(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", x);
+    return text;
+}
+
+// Whether `value`, read from `j`, lies within the bound; the message names the range otherwise.
+bool WithinRange(const json& j, double value, double min, double max, Failure& f) {
+    if (value >= min && value <= max) return true;
+    std::string expected;
+    if (min == -Unbounded) expected = "at most " + BoundText(max);
+    else if (max == Unbounded) expected = "at least " + BoundText(min);
+    else expected = BoundText(min) + " to " + BoundText(max);
+    f.Message = j.dump() + " is out of range; expected " + expected;
+    return false;
+}
+
+// Each component of a vector read from `j` ([x, y, z] or {"x": ..}) within the bound.
+bool ComponentsWithin(const json& j, const float* values, int count, double min, double max, Failure& f) {
+    for (int i = 0; i < count; ++i) {
+        const bool array = j.is_array();
+        const json& part = array ? j[static_cast<std::size_t>(i)] : j.at(kXyz[i]);
+        if (!WithinRange(part, values[i], min, max, f)) {
+            f.Where = array ? "[" + std::to_string(i) + "]" : std::string(".") + kXyz[i];
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string NameList(const EnumNames& names) {
     std::string s;
     for (auto& [name, value] : names.Values) {
@@ -242,6 +275,19 @@ JsonFieldReader JsonFieldReader::ForValue(const nlohmann::json& value, std::stri
 void JsonFieldReader::Required(const char* name) {
     if (_single || !_node.is_object() || _node.contains(name)) return;
     _context.Error(JsonParser::ShortPath(_path), std::string("missing member '") + name + "', which is required");
+}
+
+void JsonFieldReader::Range(const char* name, double min, double max, bool warnOnly) {
+    _rangeName = name;
+    _range = {min, max, warnOnly};
+    _rangePending = true;
+}
+
+const JsonFieldReader::Bound* JsonFieldReader::TakeRange(const char* name) {
+    if (!_rangePending || _rangeName != name) return nullptr;
+    _rangePending = false;
+    _taken = _range;
+    return &_taken;
 }
 
 const nlohmann::json* JsonFieldReader::Find(const char* name, std::string& path) const {
@@ -270,29 +316,50 @@ void ReadMember(const json* j, const std::string& path, JsonReadContext& context
 }
 }  // namespace
 
+template <class T, class Read>
+void JsonFieldReader::ReadBounded(const char* name, T& value, Read read, int components) {
+    std::string path;
+    const json* j = Find(name, path);
+    const Bound* bound = TakeRange(name);
+    (void)components;  // a number has one
+    if (!j) return;
+    Failure soft;
+    ReadMember(j, path, _context, value, [&](const json& member, T& out, Failure& f) {
+        if (!read(member, out, f)) return false;
+        if (!bound) return true;
+        Failure& report = bound->WarnOnly ? soft : f;
+        bool within;
+        if constexpr (std::is_arithmetic_v<T>)
+            within = WithinRange(member, static_cast<double>(out), bound->Min, bound->Max, report);
+        else
+            within = ComponentsWithin(member, &out.x, components, bound->Min, bound->Max, report);
+        if (within || bound->WarnOnly) return true;
+        f.Message += " (the value is ignored)";
+        return false;
+    });
+    if (!soft.Message.empty())
+        _context.Warning(path + soft.Where, soft.Message + " (taken, but the level may not be playable)");
+}
+
 void JsonFieldReader::Value(const char* name, bool& v) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, ReadBool);
 }
 void JsonFieldReader::Value(const char* name, int& v) {
-    std::string path;
-    ReadMember(Find(name, path), path, _context, v, ReadInt);
+    ReadBounded(name, v, ReadInt, 1);
 }
 void JsonFieldReader::Value(const char* name, float& v) {
-    std::string path;
-    ReadMember(Find(name, path), path, _context, v, ReadFloat);
+    ReadBounded(name, v, ReadFloat, 1);
 }
 void JsonFieldReader::Value(const char* name, std::string& v) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, ReadString);
 }
 void JsonFieldReader::Value(const char* name, Vec2& v) {
-    std::string path;
-    ReadMember(Find(name, path), path, _context, v, ReadVec2);
+    ReadBounded(name, v, ReadVec2, 2);
 }
 void JsonFieldReader::Value(const char* name, Vec3& v) {
-    std::string path;
-    ReadMember(Find(name, path), path, _context, v, ReadVec3);
+    ReadBounded(name, v, ReadVec3, 3);
 }
 void JsonFieldReader::Value(const char* name, Quat& v) {
     std::string path;

@@ -38,6 +38,7 @@ public:
     void List(const char* name, ListAccess& list) override;
     void Struct(const char* name, StructAccess& record) override;
     void Required(const char* name) override;
+    void Range(const char* name, double min, double max, bool warnOnly) override;
 
     // Warns once about each member of the object that no field has asked for and
     // that is not in `alsoKnown` (members read by someone else), suggesting the
@@ -55,11 +56,24 @@ private:
     // The member a field reads, or nullptr when absent; `path` receives its JSON path.
     const nlohmann::json* Find(const char* name, std::string& path) const;
 
+    struct Bound {
+        double Min = 0.0, Max = 0.0;
+        bool WarnOnly = false;
+    };
+    // Reads a member with `read`, then holds it to the field's range, if it declared one.
+    template <class T, class Read>
+    void ReadBounded(const char* name, T& value, Read read, int components);
+    // The range the field `name` declared just before it is read, taken once; null when none.
+    const Bound* TakeRange(const char* name);
+
     const nlohmann::json& _node;
     std::string _path;
     JsonReadContext& _context;
     bool _single = false;
     mutable std::vector<std::string> _asked;  // member names the fields looked for
+    std::string _rangeName;                   // the field the pending range is for
+    bool _rangePending = false;
+    Bound _range, _taken;
 };
 
 }  // namespace Engine

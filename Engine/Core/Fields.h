@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,7 +145,24 @@ public:
     // The next field, `name`, is one the record cannot do without: a reader of authored
     // content reports it when absent. Other visitors have nothing to do.
     virtual void Required(const char* name) { (void)name; }
+    // The next field, `name`, a number or a vector of numbers, holds only authored values
+    // within [min, max] (each component of a vector): a reader of authored content refuses
+    // others, naming the range, and the field keeps its value. With `warnOnly` the value is
+    // taken and the reader only warns: outside the range the world holds it, but the level
+    // can hardly be played. Other visitors have nothing to do.
+    virtual void Range(const char* name, double min, double max, bool warnOnly) {
+        (void)name;
+        (void)min;
+        (void)max;
+        (void)warnOnly;
+    }
 };
+
+// Bounds for Fields::Within, in the units of the field; no bound on a side is infinite.
+inline constexpr double Unbounded = std::numeric_limits<double>::infinity();
+// What the world can hold: a position or distance beyond it loses the precision that
+// contacts and navigation need, and a box from such values overflows the collision tree.
+inline constexpr double WorldReach = 100000.0;
 
 template <class T>
 struct IsAssetRef : std::false_type {};
@@ -176,6 +194,19 @@ public:
     template <class T>
     Fields& Required(const char* name, T& value) {
         _visitor.Required(name);
+        return (*this)(name, value);
+    }
+    // A number field whose authored value must lie within [min, max] (see FieldVisitor::Range).
+    template <class T>
+    Fields& Within(const char* name, T& value, double min, double max) {
+        _visitor.Range(name, min, max, false);
+        return (*this)(name, value);
+    }
+    // A number field whose authored value is taken anywhere, with a warning outside the
+    // range within which a level stays playable.
+    template <class T>
+    Fields& Playable(const char* name, T& value, double min, double max) {
+        _visitor.Range(name, min, max, true);
         return (*this)(name, value);
     }
 

@@ -94,5 +94,14 @@ bool Approximately(float a, float b);
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
+// a + b, held at the ends of int instead of wrapping: coin balances and counts that
+// authored or saved values push past them stop there.
+constexpr int AddSaturated(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(sum);
+}
+
 }  // namespace Math
 }  // namespace Engine

@@ -42,6 +42,13 @@ public:
                _positions[static_cast<std::size_t>(entity)] != 0;
     }
     World& GetWorld() const { return *_world; }
+    // Visits the entities from the one that joined last backwards, while `visit` returns
+    // true: what joined since some moment is found without walking the whole filter.
+    template <class Visit>
+    void VisitFromLast(Visit&& visit) const {
+        for (std::size_t i = _entities.size(); i-- > 0;)
+            if (_entities[i] >= 0 && !visit(_entities[i])) return;
+    }
 
 private:
     friend class World;

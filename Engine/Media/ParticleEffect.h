@@ -13,9 +13,11 @@ namespace Engine {
 class ParticleEffect : public Behaviour {
     ENGINE_COMPONENT(ParticleEffect)
 public:
+    static constexpr double MaxCount = 10000;  // particles of one effect
+
     void Describe(Fields& f) override {
-        f("_duration", _duration)("_loop", _loop)("_playOnEnable", _playOnEnable)("_destroyWhenDone", _destroyWhenDone)(
-            "_count", _count)("_size", _size)("_speed", _speed)("_color", _color);
+        f("_duration", _duration)("_loop", _loop)("_playOnEnable", _playOnEnable)("_destroyWhenDone", _destroyWhenDone)
+            .Within("_count", _count, -Unbounded, MaxCount)("_size", _size)("_speed", _speed)("_color", _color);
     }
 
     // Restarts from the beginning when already playing. An effect whose object

@@ -17,7 +17,7 @@ public:
     WorldShape GetWorldShape() const override;
 
     void Describe(Fields& f) override {
-        f("_center", _center)("_size", _size);
+        f.Within("_center", _center, -WorldReach, WorldReach).Within("_size", _size, 0.0, WorldReach);
         DescribeFlags(f);
     }
 

@@ -29,7 +29,9 @@ public:
     WorldShape GetWorldShape() const override;
 
     void Describe(Fields& f) override {
-        f("_center", _center)("_radius", _radius)("_height", _height)("_direction", _direction);
+        f.Within("_center", _center, -WorldReach, WorldReach)
+            .Within("_radius", _radius, 0.0, WorldReach)
+            .Within("_height", _height, 0.0, WorldReach)("_direction", _direction);
         DescribeFlags(f);
     }
 

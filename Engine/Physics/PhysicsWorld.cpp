@@ -34,6 +34,28 @@ constexpr float LeafSlack = 0.2f;
 // Stages without a change before the tree is rebuilt for a settled scene.
 constexpr int SettleStages = 30;
 
+// What the collision tree can hold. It sums and multiplies box extents as it rebuilds
+// itself; past about 1e18 those overflow to infinity, a NaN then steers its splits and
+// it frees its own nodes twice. A shape is held within this reach whatever it is given
+// (scales multiply along a hierarchy, so content bounds alone cannot promise it).
+constexpr float ShapeReach = 1e8f;
+
+float Held(float v, float lo) { return std::isnan(v) ? 0.0f : std::clamp(v, lo, ShapeReach); }
+Vec3 Held(const Vec3& v, float lo) { return {Held(v.x, lo), Held(v.y, lo), Held(v.z, lo)}; }
+
+WorldShape Held(WorldShape s) {
+    s.Center = Held(s.Center, -ShapeReach);
+    s.A = Held(s.A, -ShapeReach);
+    s.B = Held(s.B, -ShapeReach);
+    s.HalfExtents = Held(s.HalfExtents, 0.0f);
+    s.Radius = Held(s.Radius, 0.0f);
+    const Quat& q = s.Rotation;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+        glm::dot(q, q) < 1e-12f)
+        s.Rotation = Quat(1, 0, 0, 0);
+    return s;
+}
+
 btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
@@ -386,7 +408,7 @@ void PhysicsWorld::MarkMoved(PhysicsEntry& e) const {
 void PhysicsWorld::Sync(PhysicsEntry& e) const {
     ++_syncCount;
     if (e.BodyStale) ResolveBody(e);
-    WorldShape s = e.Self->GetWorldShape();
+    WorldShape s = Held(e.Self->GetWorldShape());
     e.Current = s;
     e.Trigger = e.Self->IsTrigger();
     e.Layer = e.Self->Layer();

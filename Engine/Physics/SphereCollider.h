@@ -17,7 +17,7 @@ public:
     WorldShape GetWorldShape() const override;
 
     void Describe(Fields& f) override {
-        f("_center", _center)("_radius", _radius);
+        f.Within("_center", _center, -WorldReach, WorldReach).Within("_radius", _radius, 0.0, WorldReach);
         DescribeFlags(f);
     }
 

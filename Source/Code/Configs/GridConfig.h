@@ -8,6 +8,7 @@
 // The board's look and spacing, shared by every level.
 class GridConfig {
 public:
+    static constexpr double MinCellSize = 0.01, MaxCellSize = 100.0;
     // What a designer authors. Code makes a record the same way, naming only
     // what differs from a new record: GridConfig({.Field = value}).
     struct Values {
@@ -32,7 +33,9 @@ public:
     const Engine::Color& CellHighlightColor() const { return _values.CellHighlightColor; }
 
     void Describe(Engine::Fields& f) {
-        f("GridSize", _values.GridSize)("CellSize", _values.CellSize)("CellPrefab", _values.CellPrefab)(
+        // A board of the largest size with the widest cells stays well within the world's reach.
+        f("GridSize", _values.GridSize).Within("CellSize", _values.CellSize, MinCellSize, MaxCellSize)(
+            "CellPrefab", _values.CellPrefab)(
             "BlockedChance", _values.BlockedChance)("CellAvailableColor", _values.CellAvailableColor)(
             "CellBlockedColor", _values.CellBlockedColor)("CellHighlightColor", _values.CellHighlightColor);
     }

@@ -5,7 +5,8 @@
 const WaveData* LevelData::WaveAt(int index) const { return OptionalRecordList<WaveData>::At(_values.Waves, index); }
 
 void LevelData::Describe(Engine::Fields& f) {
-    f("GridSize", _values.GridSize)("GeneratorMode", _values.GeneratorMode)(
+    // A size below 1 counts as 1; each cell is an object of its own, so the board has a ceiling.
+    f.Within("GridSize", _values.GridSize, -Engine::Unbounded, MaxGridSize)("GeneratorMode", _values.GeneratorMode)(
         "GeneratorManualXY", _values.GeneratorManualXY)("BlocksMode", _values.BlocksMode)(
         "ManualBlockedCells", _values.ManualBlockedCells)("RandomBlocksCount", _values.RandomBlocksCount)
         .Required("BuildingPrefab", _values.BuildingPrefab)("SurvivorsPrefab", _values.SurvivorsPrefab)(

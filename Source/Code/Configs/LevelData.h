@@ -14,6 +14,7 @@
 // its rewards and its waves.
 class LevelData {
 public:
+    static constexpr int MaxGridSize = 100;  // cells along each side
     // What a designer authors. Code makes a record the same way, naming only
     // what differs from a new record: LevelData({.Field = value}).
     struct Values {

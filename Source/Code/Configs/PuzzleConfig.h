@@ -9,6 +9,7 @@
 // Tuning of the build phase and the generator every level starts with.
 class PuzzleConfig {
 public:
+    static constexpr int MaxItemsPerBuildRound = 20;
     // What a designer authors. Code makes a record the same way, naming only
     // what differs from a new record: PuzzleConfig({.Field = value}).
     struct Values {
@@ -33,7 +34,8 @@ public:
     int RandomSearchMaxAttempts() const { return _values.RandomSearchMaxAttempts; }
 
     void Describe(Engine::Fields& f) {
-        f("ItemsPerBuildRound", _values.ItemsPerBuildRound)("ItemsConfig", _values.ItemsConfig)(
+        // A hand of none or fewer deals nothing; each card is an object of its own.
+        f.Within("ItemsPerBuildRound", _values.ItemsPerBuildRound, -Engine::Unbounded, MaxItemsPerBuildRound)("ItemsConfig", _values.ItemsConfig)(
             "RefreshCost", _values.RefreshCost)("GeneratorPrefab", _values.GeneratorPrefab)(
             "GeneratorRatePerSec", _values.GeneratorRatePerSec)("WireLevelEps", _values.WireLevelEps)(
             "RandomSearchMaxAttempts", _values.RandomSearchMaxAttempts);

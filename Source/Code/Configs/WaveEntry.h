@@ -8,5 +8,7 @@ struct WaveEntry {
     ZombiesData Zombie{};  // held inside the entry
     int Count = 0;         // minimum 0
 
-    void Describe(Engine::Fields& f) { f("Zombie", Zombie)("Count", Count); }
+    // A negative count spawns none; past the ceiling the wave outlasts any player.
+    static constexpr int PlayableCount = 1000;
+    void Describe(Engine::Fields& f) { f("Zombie", Zombie).Playable("Count", Count, -Engine::Unbounded, PlayableCount); }
 };

@@ -10,6 +10,7 @@
 #include "Code/Data/SavingExtension.h"
 #include "Engine/Platform/IAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
+#include "Engine/Core/MathUtil.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ int RoundHalfToEven(float value) {
     float result = lower;
     if (fraction > 0.5f) result = lower + 1.0f;
     else if (fraction == 0.5f) result = std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-    return static_cast<int>(result);
+    // The largest win reward rounds to 2^31 in single precision, one past what an int holds.
+    return result >= 2147483648.0f ? 2147483647 : static_cast<int>(result);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ std::vector<RewardService::RewardItem> RewardService::BuildAndApplyRewards(bool 
         coins.Kind = RewardKind::Coins;
         coins.Coins = amount;
         rewards.push_back(coins);
-        if (_saved) _saved->Coins = std::max(_saved->Coins, 0) + amount;
+        if (_saved) _saved->Coins = Engine::Math::AddSaturated(std::max(_saved->Coins, 0), amount);
         if (_saving) _saving->Save();
         if (auto* analytics = Engine::PlatformServices::Analytics())
             analytics->CurrencyGiven("Coins", amount, isWin ? "Win" : "Defeat", isWin ? "WinReward" : "DefeatReward");
@@ -65,7 +67,8 @@ std::vector<RewardService::RewardItem> RewardService::BuildAndApplyRewards(bool 
 
     if (isWin && completedWasLastLevelInLocation && _turrets) {
         for (const auto& entry : _turrets->Entries()) {
-            if (!entry || entry->UnlockAtLocationIndex != completedLocationIndex + 1) continue;
+            // Widened: the last location index has no next one.
+            if (!entry || entry->UnlockAtLocationIndex != static_cast<long long>(completedLocationIndex) + 1) continue;
             RewardItem unlock;
             unlock.Kind = RewardKind::TurretUnlock;
             unlock.TurretType = entry->TurretType;

@@ -64,7 +64,8 @@ bool TurretUpgradeService::TryUpgrade(PlaceableObjectType type, std::string& err
         error = "Not enough Coins";
         return false;
     }
-    _saved->Coins -= cost;
+    // Widened: a negative price pays, and a balance near the top stops there.
+    _saved->Coins = static_cast<int>(std::min(static_cast<long long>(_saved->Coins) - cost, 2147483647LL));
     state.Level = next;
     return true;
 }

@@ -1,7 +1,9 @@
 // The collision world's tree, its change tracking and swept bodies, checked
 // against the exact shape tests over every collider.
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -350,6 +352,68 @@ TEST_F(Broadphase, AFarColliderIsFoundByAnEndlessRay) {
     EXPECT_NEAR(hit.Distance, 19989.5f, 0.01f);
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 10), Vec3(0, 0, 1), hit, 1000.0f));
 }
+
+// Shapes the tree cannot hold as they are (code and scales can make them, whatever
+// content allows): the world keeps them within its reach, so rebuilding the tree for a
+// settled scene and moving things about afterwards leaves it whole and the ordinary
+// colliders still found.
+struct HostileShape {
+    const char* Name;
+    std::function<Collider*(Broadphase&)> Make;
+};
+
+const float kHuge = 1e30f, kNaN = std::numeric_limits<float>::quiet_NaN(),
+            kInf = std::numeric_limits<float>::infinity();
+
+const HostileShape kHostileShapes[] = {
+    {"sphere of radius 1e30", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, kHuge); }},
+    {"sphere of radius -1e30", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, -kHuge); }},
+    {"sphere of radius NaN", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, kNaN); }},
+    {"box of infinite size", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {3, 0, 0}, {kInf, 1, 1}); }},
+    {"box 1e30 away", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {kHuge, 0, -kHuge}); }},
+    {"box at NaN", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {kNaN, 0, 0}); }},
+    {"capsule 1e30 long",
+     [](Broadphase& b) -> Collider* {
+         auto* c = b.Make("Hostile", {3, 0, 0})->AddComponent<CapsuleCollider>();
+         c->SetHeight(kHuge);
+         return c;
+     }},
+    {"sphere scaled 1e10 times a 1e10 radius",
+     [](Broadphase& b) -> Collider* {
+         auto* c = b.Sphere("Hostile", {3, 0, 0}, 1e10f);
+         c->Owner().GetTransform().SetLocalScale(Vec3(1e10f));
+         return c;
+     }},
+};
+
+class HostileShapes : public Broadphase, public ::testing::WithParamInterface<HostileShape> {};
+
+TEST_P(HostileShapes, LeaveTheTreeWholeThroughRebuildsAndMoves) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(Box("Box" + std::to_string(i), {static_cast<float>(i % 8) * 2.0f, 0, static_cast<float>(i / 8) * 2.0f + 10.0f}));
+    // On a layer of its own, so the ray below looks past it.
+    GetParam().Make(*this)->Owner().SetLayer(1);
+    Step(40);  // past the settling: the tree is rebuilt from the top
+    for (int round = 0; round < 3; ++round) {
+        boxes[5]->Owner().GetTransform().SetPosition({1.0f + static_cast<float>(round), 0, 50});
+        auto* shot = Shot("Shot" + std::to_string(round), {0, 0, -5});
+        Step(35);
+        Destroy(&shot->Owner());
+        Step(35);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(14, 0, 30), Vec3(0, 0, -1), hit, 100.0f, 1 << 0));
+    EXPECT_EQ(hit.Collider, boxes[39]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileShapes, ::testing::ValuesIn(kHostileShapes),
+                         [](const ::testing::TestParamInfo<HostileShape>& info) {
+                             std::string name;
+                             for (const char* p = info.param.Name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace PhysicsTests

@@ -35,9 +35,15 @@ struct BuildingComponent {
     const std::vector<Engine::Ref<Engine::Collider>>& Blocks() const { return _values.Blocks; }
 
     void Describe(Engine::Fields& f) {
-        f("Transform", _values.Transform)("GridYOffset", _values.GridYOffset)("GroundY", _values.GroundY)(
-            "HalfSize", _values.HalfSize)("SpawnRadius", _values.SpawnRadius)("StepLength", _values.StepLength)(
-            "BuildingMask", _values.BuildingMask)("Blocks", _values.Blocks);
+        // Heights and distances within the world's reach; a spawn radius below 0.1 counts as 0.1.
+        using Engine::WorldReach;
+        f("Transform", _values.Transform)
+            .Within("GridYOffset", _values.GridYOffset, -WorldReach, WorldReach)
+            .Within("GroundY", _values.GroundY, -WorldReach, WorldReach)
+            .Within("HalfSize", _values.HalfSize, 0.0, WorldReach)
+            .Within("SpawnRadius", _values.SpawnRadius, -Engine::Unbounded, WorldReach)
+            .Within("StepLength", _values.StepLength, -WorldReach, WorldReach)("BuildingMask", _values.BuildingMask)(
+                "Blocks", _values.Blocks);
     }
 
 private:

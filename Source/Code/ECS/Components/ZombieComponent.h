@@ -46,7 +46,12 @@ public:
     bool DieAfterAttack = false;                // authored: destroy itself after striking
 
     void Describe(Engine::Fields& f) {
-        f("ZombieBehaviour", _values.ZombieBehaviour)("MoveSpeed", _values.MoveSpeed)("ClimbSpeed", _values.ClimbSpeed)("TurnSpeed", _values.TurnSpeed)(
+        // A zombie that cannot move, climb or turn never arrives; one faster than the
+        // world's frames can follow passes through walls and the roof.
+        f("ZombieBehaviour", _values.ZombieBehaviour)
+            .Playable("MoveSpeed", _values.MoveSpeed, 0.1, 100)
+            .Playable("ClimbSpeed", _values.ClimbSpeed, 0.1, 100)
+            .Playable("TurnSpeed", _values.TurnSpeed, 1, 36000)(
             "AttackRange", _values.AttackRange)("DamageOnHit", _values.DamageOnHit)("AttackDamage", AttackDamage)(
             "AttackRate", AttackRate)("DieAfterAttack", DieAfterAttack);
     }

@@ -284,7 +284,21 @@ std::unordered_set<int> LevelInitSystem::TakeCellSnapshot() {
 }
 
 int LevelInitSystem::ResolveNewCellEntity(const std::unordered_set<int>& before) {
-    for (int e : _world->Filter<CellComponent>().End(FilterCapacity))
+    // Entities join a filter at its end, so a cell's new entities are the last ones: the
+    // earliest of them is found without walking every cell made before (which made level
+    // set-up quadratic in the cells). Something older that joined after them is not expected;
+    // then the whole filter is walked.
+    Engine::Ecs::Filter& filter = _world->Filter<CellComponent>().End(FilterCapacity);
+    int earliest = -1;
+    bool lastIsNew = false;
+    filter.VisitFromLast([&](int e) {
+        if (before.count(e)) return false;
+        earliest = e;
+        lastIsNew = true;
+        return true;
+    });
+    if (lastIsNew) return earliest;
+    for (int e : filter)
         if (!before.count(e)) return e;
     return -1;
 }

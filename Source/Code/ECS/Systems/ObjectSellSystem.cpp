@@ -26,6 +26,7 @@
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
 #include "Engine/UI/Text.h"
+#include "Engine/Core/MathUtil.h"
 
 namespace {
 constexpr int FilterCapacity = 512;  // a size hint; the filters grow as needed
@@ -100,7 +101,7 @@ void ObjectSellSystem::Sell(Engine::Ecs::World& world, const SellRequest& reques
     if (_soundControl) _soundControl->RemovePlaceableFeedback();
 
     if (refund >= 1) {
-        _session->CombatCoins += refund;
+        _session->CombatCoins = Engine::Math::AddSaturated(_session->CombatCoins, refund);
         if (auto* label = GameUI::CombatCoinsLabel(_gameUI)) label->SetText(Engine::ToPlainInt(_session->CombatCoins));
     }
 

@@ -28,6 +28,7 @@
 #include "Engine/Tween/ValueTweens.h"
 #include "Engine/UI/Slider.h"
 #include "Engine/UI/Text.h"
+#include "Engine/Core/MathUtil.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void WaveEndWatcherSystem::Init(Engine::Ecs::Systems& systems) {
         for (const auto& wave : level->Waves())
             if (wave)
                 for (const auto& entry : wave->Entries())
-                    if (entry) allZombies += entry->Count;
+                    if (entry) allZombies = Engine::Math::AddSaturated(allZombies, entry->Count);
     }
     if (auto* container = Container(_gameUI)) {
         if (auto* slider = container->WavesProgressSlider.Get()) {

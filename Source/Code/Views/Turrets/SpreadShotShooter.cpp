@@ -6,7 +6,8 @@
 
 void SpreadShotShooter::Describe(Engine::Fields& f) {
     TurretShooterBase::Describe(f);
-    f("_muzzles", _muzzles)("_pellets", _pellets)("_totalSpreadDeg", _totalSpreadDeg);
+    // Every pellet is a bullet of its own.
+    f("_muzzles", _muzzles).Within("_pellets", _pellets, -Engine::Unbounded, 100)("_totalSpreadDeg", _totalSpreadDeg);
 }
 
 bool SpreadShotShooter::TryShoot(Engine::Transform*, float damage) {

@@ -12,6 +12,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
 #include "Engine/UI/Text.h"
+#include "Engine/Core/MathUtil.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void ZombieIncomeSystem::OnEnemyDied(Engine::SceneObject* zombieGo) {
     if (!zombieGo || zombieGo->IsDestroyed() || _session->Phase != GamePhase::Combat) return;
     const int coins = ResolveIncomeForCurrentWave(zombieGo);
     if (coins <= 0) return;
-    _session->CombatCoins += coins;
+    _session->CombatCoins = Engine::Math::AddSaturated(_session->CombatCoins, coins);
     TryRefreshHeaderUI();
 }
 
