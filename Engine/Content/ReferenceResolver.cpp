@@ -121,6 +121,12 @@ bool ReferenceResolver::Resolve(const nlohmann::json& value, const RefTypeInfo& 
         return false;
     }
     const std::string text = value.get<std::string>();
+    // An empty text is most often a path left out: the root itself is written ".".
+    if (text.empty()) {
+        error = _scope == Scope::Template ? "an empty path names no object (\".\" names the template's root)"
+                                          : "an empty path names no object";
+        return false;
+    }
     SplitTarget(text, path, componentType);
     SceneObject* object = FindPath(path);
     if (!object) {

@@ -12,8 +12,9 @@ class SceneObject;
 class TemplateLibrary;
 
 // Turns what a content file writes for a reference into its target:
-//   "Body/Muzzle"            an object by names (a template: from its root, "" or "." is
-//                            the root itself; a scene: from its root objects, "Canvas/Panel")
+//   "Body/Muzzle"            an object by names (a template: from its root, "." is the root
+//                            itself; a scene: from its root objects, "Canvas/Panel"); an
+//                            empty text is refused: it is most often a path left out
 //   "Body/Muzzle#Shooter"    a component of that type on the object
 //   {"template": "Name"}     another template's root ({"path": "..."} picks inside it)
 //   null                     no target

@@ -164,3 +164,41 @@ TEST(RewardServiceTest, NothingToPayStillListsTurretsAndSaves) {
 }
 
 }  // namespace
+
+// The edges of int: a balance and a reward that together pass the largest int stop
+// there, and the largest reward still rounds into an int when a share of it is paid.
+TEST(RewardServiceTest, ABalanceNearTheLargestIntStopsThereAndIsSavedSo) {
+    constexpr int kMax = 2147483647;
+    const struct {
+        int Saved;
+        int Win;
+        bool IsWin;
+        int ExpectedPaid;
+        int ExpectedBalance;
+    } cases[] = {
+        {kMax, 40, true, 40, kMax},
+        {kMax - 10, 40, true, 40, kMax},
+        {kMax - 40, 40, true, 40, kMax},
+        {40, kMax, true, kMax, kMax},
+        {0, kMax, false, 1503238528, 1503238528},  // 70 % in single precision
+        {0, kMax, true, kMax, kMax},
+    };
+    for (const auto& c : cases) {
+        Rewards r(OneLocation({Level(c.Win)}));
+        r.Saved->Coins = c.Saved;
+        auto rewards = r.Service->BuildAndApplyRewards(c.IsWin, 0, false);
+        ASSERT_EQ(rewards.size(), 1u);
+        EXPECT_EQ(rewards[0].Coins, c.ExpectedPaid) << c.Saved << " + " << c.Win;
+        EXPECT_EQ(r.Saved->Coins, c.ExpectedBalance) << c.Saved << " + " << c.Win;
+        EXPECT_NE(r.Store.GetString("SavedData").find("\"Coins\":" + std::to_string(c.ExpectedBalance)),
+                  std::string::npos);
+    }
+    Rewards zeroPercent(OneLocation({Level(kMax, 0)}));
+    EXPECT_EQ(zeroPercent.Service->CalcCoins(false, 0, 0), kMax) << "all of the largest reward, not past it";
+}
+
+TEST(RewardServiceTest, TheLastLocationIndexUnlocksNothingBeyondIt) {
+    Rewards r(OneLocation({Level(0)}),
+              TurretUpgradesConfig({.Entries = {Turret(PlaceableObjectType::Turret2, -2147483647 - 1)}}));
+    EXPECT_TRUE(r.Service->BuildAndApplyRewards(true, 2147483647, true).empty());
+}

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "Code/Composition/GameSetup.h"
+#include "Code/Views/UI/MenuTab.h"
+#include "Code/Views/UI/MenuUI.h"
 #include "Engine/Content/SceneManager.h"
 #include "Engine/Host/GameHost.h"
 #include "Engine/TestKit/TestHost.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/RectTransform.h"
 #include "RobustnessKit.h"
 
 namespace RobustnessTests {
@@ -31,6 +35,8 @@ struct Case {
     // Each logged exactly once, in this order, as it stands; "<...>" stands for the middle of a long path.
     std::vector<std::string> Messages;
     Outcome Expected;
+    // What the player then does in the scene, when the damage shows only there.
+    std::function<void(Engine::TestHost&)> Then{};
 };
 
 const std::string kStops = "[GameHost] The game cannot go on without it and stops.";
@@ -47,6 +53,51 @@ std::string NestedObjects(int levels) {
     }
     return open + R"({"name": "Leaf"})" + close;
 }
+
+// Replaces the `n`th (from 1) `from` in the file.
+void ReplaceNth(const AssetsCopy& a, const std::string& file, int n, const std::string& from, const std::string& to) {
+    std::string text = a.Read(file);
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < n; ++i) at = text.find(from, at == std::string::npos ? 0 : at + 1);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << n << " times " << from;
+    a.Write(file, text.replace(at, from.size(), to));
+}
+
+// A press and a release on the control, as the player makes them, then `frames` frames.
+void Press(Engine::TestHost& test, const Engine::Component& control, int frames) {
+    const auto& rect = static_cast<const Engine::RectTransform&>(control.Owner().GetTransform());
+    test.PointerDown(rect.CanvasRect().Center());
+    test.PointerUp(rect.CanvasRect().Center());
+    test.Step(frames);
+}
+
+MenuUI* Menu(Engine::TestHost& test) { return test.GetRuntime().FindObjectOfType<MenuUI>(true); }
+
+// Once the cover has faded: the main menu's inventory tab.
+void OpenInventory(Engine::TestHost& test) {
+    test.Step(60);
+    MenuUI* menu = Menu(test);
+    ASSERT_TRUE(menu && menu->InventoryTab() && menu->InventoryTab()->InactiveButton());
+    Press(test, *menu->InventoryTab()->InactiveButton(), 3);
+}
+
+// Once the cover has faded: "PLAY", then the build screen's "FIGHT!", and the first spawns.
+void PlayIntoCombat(Engine::TestHost& test) {
+    test.Step(60);
+    MenuUI* menu = Menu(test);
+    ASSERT_TRUE(menu && menu->PlayButton());
+    Press(test, *menu->PlayButton(), 70);
+    Engine::Button* fight = nullptr;
+    for (Engine::Button* button : test.GetRuntime().FindObjectsOfType<Engine::Button>())
+        if (button != menu->PlayButton() && button->Owner().Name() == "PlayButton" &&
+            button->Owner().ActiveInHierarchy())
+            fight = button;
+    ASSERT_TRUE(fight);
+    Press(test, *fight, 300);
+}
+
+const std::string kIgnored = " (the value is ignored)";
+const std::string kUnplayable = " (taken, but the level may not be playable)";
 
 void PutFirstInScene(const AssetsCopy& a, const std::string& object) {
     a.Replace("Scenes/Location1.json", R"("objects": [)", R"("objects": [)" + object + ",");
@@ -200,6 +251,87 @@ const Case kCases[] = {
       "nest deeper than 256 levels",
       "no template named 'Cell'"},
      Outcome::Plays},
+    // Sizes, distances and positions past what the world can hold are refused; they overflowed
+    // the collision tree, which then freed its own nodes twice.
+    {"cells 1e19 apart",
+     [](auto& a) { a.Replace("Config/GridConfig.json", R"("CellSize": 1.0)", R"("CellSize": 1e19)"); },
+     {"Assets/Config/GridConfig.json: $.CellSize: 1e+19 is out of range; expected 0.01 to 100" + kIgnored},
+     Outcome::Plays},
+    {"survivors of radius 1e30",
+     [](auto& a) { a.Replace("Templates/Survivors.json", R"("_radius": 0.5)", R"("_radius": 1e30)"); },
+     {"Assets/Templates/Survivors.json: $.components[0]._radius: 1e+30 is out of range; expected 0 to 100000" +
+      kIgnored},
+     Outcome::Plays},
+    {"zombies spawning 1e30 away",
+     [](auto& a) { a.Replace("Templates/BuildingSuburbs.json", R"("SpawnRadius": 14.0)", R"("SpawnRadius": 1e30)"); },
+     {"Assets/Templates/BuildingSuburbs.json: $.components[1].SpawnRadius: 1e+30 is out of range; expected at most "
+      "100000" + kIgnored},
+     Outcome::Plays},
+    {"a roof step of -1e30",
+     [](auto& a) { a.Replace("Templates/BuildingSuburbs.json", R"("StepLength": 0.8)", R"("StepLength": -1e30)"); },
+     {"Assets/Templates/BuildingSuburbs.json: $.components[1].StepLength: -1e+30 is out of range; expected -100000 "
+      "to 100000" + kIgnored},
+     Outcome::Plays},
+    {"an object 1e30 away",
+     [](auto& a) { a.Replace("Templates/Cell.json", R"("position": [0, 0.03, 0])", R"("position": [0, 0.03, 1e30])"); },
+     {"Assets/Templates/Cell.json: $.children[0].position[2]: 1e+30 is out of range; expected -100000 to 100000" +
+      kIgnored},
+     Outcome::Plays},
+    // A chapter whose cards would go into the window itself: emptying it freed the chapter
+    // while it was building. An empty path is refused; "." (the root) is refused by the chapter.
+    {"a chapter without its content path",
+     [](auto& a) {
+         a.Replace("Templates/EquipmentWindow.json", R"("_content": "Chapters/Chapter1/Cards")", R"("_content": "")");
+     },
+     {"Assets/Templates/EquipmentWindow.json: $.children[2].children[0].components[1]._content: an empty path names no "
+      "object (\".\" names the template's root)"},
+     Outcome::Plays, OpenInventory},
+    {"a chapter whose content is the window",
+     [](auto& a) {
+         a.Replace("Templates/EquipmentWindow.json", R"("_content": "Chapters/Chapter1/Cards")", R"("_content": ".")");
+     },
+     {"[EquipmentChapterUI] Chapter1: _content holds the chapter itself; its cards are not built."},
+     Outcome::Plays, OpenInventory},
+    // Counts past the ends of int are warned about and summed without wrapping.
+    {"two entries of the largest int",
+     [](auto& a) {
+         a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)", R"("Income": 2}, "Count": 2147483647},)");
+         a.Replace("Config/LevelsConfig.json", R"("Income": 3}, "Count": 2})", R"("Income": 3}, "Count": 2147483647})");
+     },
+     {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[0].Count: 2147483647 is out of "
+      "range; expected at most 1000" + kUnplayable,
+      "Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[1].Count: 2147483647 is out of "
+      "range; expected at most 1000" + kUnplayable},
+     Outcome::Plays},
+    // Counts and sizes that would take memory without end are refused, the limit named.
+    {"a hand of the largest int",
+     [](auto& a) {
+         a.Replace("Config/PuzzleConfig.json", R"("ItemsPerBuildRound": 4)", R"("ItemsPerBuildRound": 2147483647)");
+     },
+     {"Assets/Config/PuzzleConfig.json: $.ItemsPerBuildRound: 2147483647 is out of range; expected at most 20" +
+      kIgnored},
+     Outcome::Plays},
+    {"a board of 100000 x 100000 cells",
+     [](auto& a) { ReplaceNth(a, "Config/LevelsConfig.json", 2, R"("GridSize": 5)", R"("GridSize": 100000)"); },
+     {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].GridSize: 100000 is out of range; expected at most "
+      "100" + kIgnored},
+     Outcome::Plays},
+    // Values that leave a level unplayable are warned about with the file and path.
+    {"walkers that do not move",
+     [](auto& a) { a.Replace("Templates/ZombieWalker.json", R"("MoveSpeed": 1.6)", R"("MoveSpeed": 0)"); },
+     {"Assets/Templates/ZombieWalker.json: $.components[1].MoveSpeed: 0 is out of range; expected 0.1 to 100" +
+      kUnplayable},
+     Outcome::Plays, PlayIntoCombat},
+    {"walkers at 1e9",
+     [](auto& a) { a.Replace("Templates/ZombieWalker.json", R"("MoveSpeed": 1.6)", R"("MoveSpeed": 1e9)"); },
+     {"Assets/Templates/ZombieWalker.json: $.components[1].MoveSpeed: 1000000000.0 is out of range; expected 0.1 to "
+      "100" + kUnplayable},
+     Outcome::Plays, PlayIntoCombat},
+    {"a wave of a million zombies",
+     [](auto& a) { a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)", R"("Income": 2}, "Count": 1000000},)"); },
+     {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[0].Count: 1000000 is out of range; "
+      "expected at most 1000" + kUnplayable},
+     Outcome::Plays},
 };
 
 // Whether `line` is `message`; "<...>" in it matches the elided middle of a long path.
@@ -240,6 +372,7 @@ TEST_P(BadContent, IsReportedOnceAndNothingCrashesOrIsLost) {
         if (test.Boot(kLoadingScene)) {
             for (int i = 0; i < 120 && !host.Stopped() && active() != kFirstLocationScene; ++i) host.Step(1.0f / 60.0f);
             for (int i = 0; i < 5 && !host.Stopped(); ++i) host.Step(1.0f / 60.0f);
+            if (c.Then && !host.Stopped() && active() == kFirstLocationScene) c.Then(test);
         }
         if (host.Stopped()) outcome = Outcome::Stops;
         scene = active();

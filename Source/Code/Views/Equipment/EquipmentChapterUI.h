@@ -55,4 +55,5 @@ public:
 private:
     Engine::Ref<Engine::Transform> _content;
     Engine::DiContainer* _container = nullptr;
+    bool _reportedOwnContent = false;  // said once, not at every opening
 };
