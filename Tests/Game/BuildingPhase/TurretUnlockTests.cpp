@@ -150,6 +150,24 @@ TEST_F(ServiceFixture, TryUpgradePaysForTheNextLevel) {
     }
 }
 
+TEST(TurretUpgradeServiceEdges, ANegativePriceNearTheLargestBalanceStopsAtIt) {
+    const struct {
+        int Cost;
+        int Coins;
+        int CoinsAfter;
+    } cases[] = {{-50, 2147483647 - 10, 2147483647}, {-2147483647 - 1, 0, 2147483647}, {-5, 10, 15}};
+    for (const auto& c : cases) {
+        SavedData saved;
+        TurretUpgradesConfig cfg{{.Entries = {Entry(Type::Turret1, 0, {{0, 1.0f}, {c.Cost, 2.0f}})}}};
+        TurretUpgradeService service{saved, &cfg};
+        saved.TurretUpgrades = {State(Type::Turret1, true, 0)};
+        saved.Coins = c.Coins;
+        std::string error;
+        EXPECT_TRUE(service.TryUpgrade(Type::Turret1, error)) << error;
+        EXPECT_EQ(saved.Coins, c.CoinsAfter) << c.Cost << " from " << c.Coins;
+    }
+}
+
 TEST_F(ServiceFixture, DamageAddSumsTheLevelsUpToTheBoughtOne) {
     const std::pair<int, float> byLevel[] = {{-1, 0.0f}, {0, 1.0f}, {1, 3.0f}, {2, 6.0f}, {9, 6.0f}, {-2, 0.0f}};
     for (auto [level, damage] : byLevel) {

@@ -30,6 +30,8 @@ TEST(WaveDataTest, TotalCountSumsPresentEntriesAndIgnoresNegativeCounts) {
         {"only missing entries", {std::nullopt, std::nullopt}, 0},
         {"only zero and negative counts", {Entry(0), Entry(-7)}, 0},
         {"an entry without a zombie template still counts", {Entry(3, ""), Entry(2)}, 5},
+        {"counts past the largest int stop there", {Entry(2147483647), Entry(2147483647), Entry(1)}, 2147483647},
+        {"the largest int and a negative count", {Entry(2147483647), Entry(-2147483647 - 1)}, 2147483647},
     };
     for (const auto& c : cases) {
         const WaveData wave({.Entries = c.Entries});

@@ -215,6 +215,18 @@ INSTANTIATE_TEST_SUITE_P(Placement, SaleRefund, ::testing::ValuesIn(refundCases)
     return "withheld_" + name(info.param.Percent) + "_cost_" + name(info.param.Cost);
 });
 
+TEST_F(ObjectSell, ARefundNearTheLargestIntStopsThere) {
+    Items = PlaceableItemsConfig::Values{
+        .Items = {PlaceableItemData({.Type = Type::SolarPanel, .CombatCost = 10, .SellRefundPercent = 50})}};
+    Start();
+    auto [e, object] = PlaceItem(Type::SolarPanel, 3, 3);
+    ASSERT_NE(object, nullptr);
+    Session.CombatCoins = 2147483647 - 2;
+    Session.PendingSells.emplace_back(e, object);
+    Frame();
+    EXPECT_EQ(Session.CombatCoins, 2147483647);
+}
+
 TEST_F(ObjectSell, SaleFreesTheCellRemovesTheItemPlaysTheCueAndRefunds) {
     Start();
     auto [e, object] = PlaceItem(Type::Turret2, 0, 1, {.NeedPerSec = 1.0f});

@@ -70,6 +70,19 @@ TEST_F(IncomeTest, EveryDeathCountsButOnlyCombatPays) {
     EXPECT_EQ(Session.TotalLevelKills, 3);
 }
 
+TEST_F(IncomeTest, CoinsNearTheLargestIntStopThere) {
+    Session.CurrentWaveIndex = 0;
+    const struct {
+        int Before;
+        int After;
+    } cases[] = {{2147483647, 2147483647}, {2147483645, 2147483647}, {2147483642, 2147483647}, {2147483641, 2147483646}};
+    for (const auto& c : cases) {
+        Session.CombatCoins = c.Before;
+        Kill("Runner(Clone)");  // pays 5
+        EXPECT_EQ(Session.CombatCoins, c.After) << c.Before;
+    }
+}
+
 TEST_F(IncomeTest, TheHeaderShowsTheNewTotalAfterEachPayingKill) {
     auto* header = scene->CreateObject("Header")->AddComponent<HeaderUI>();
     auto* content = header->Owner().AddChild(std::make_unique<SceneObject>("Battle"))->AddComponent<BattleContentHeaderUI>();
