@@ -108,6 +108,22 @@ protected:
     void OnStart() override { ++Starts; }
 };
 
+// Numbers held to ranges: the first three refused outside them, the pace only warned about.
+class Bounded : public Behaviour {
+    ENGINE_COMPONENT(Bounded)
+public:
+    float Reach = 1.0f;
+    int Lives = 3;
+    Vec3 Spot{0.0f};
+    float Pace = 2.0f;
+    void Describe(Fields& f) override {
+        f.Within("Reach", Reach, 0.0, 1000.0)
+            .Within("Lives", Lives, -Unbounded, 10)
+            .Within("Spot", Spot, -1000.0, 1000.0)
+            .Playable("Pace", Pace, 0.5, 50.0);
+    }
+};
+
 // A transform with a serialized field of its own, as user-interface transforms have.
 class WideTransform : public Transform {
     ENGINE_COMPONENT(WideTransform)
@@ -124,6 +140,7 @@ inline void RegisterTestComponents(ComponentRegistry& registry) {
     RegisterEngineComponents(registry);
     registry.Register<Muzzle>();
     registry.Register<FieldKinds>();
+    registry.Register<Bounded>();
     registry.Register<WideTransform>();
 }
 

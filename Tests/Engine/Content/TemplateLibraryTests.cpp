@@ -140,6 +140,24 @@ TEST(TemplateLibrary, BadMembersAreReportedByFileAndPathAndKeepTheirDefaults) {
          [&](auto& o) { return KindsDefault(o, [&](auto& k) { return !k.Icon && k.Icon.Name().empty(); }); }},
         {"AssetMissing", ".components[0].Icon: no TextAsset asset named 'Missing'",
          [&](auto& o) { return KindsDefault(o, [&](auto& k) { return !k.Icon; }); }},
+        {"EmptyPath", ".components[0].Target: an empty path names no object (\".\" names the template's root)",
+         [&](auto& o) { return KindsDefault(o, [&](auto& k) { return !k.Target; }); }},
+        {"PastTheRange", ".components[0].Reach: 1e+19 is out of range; expected 0 to 1000 (the value is ignored)",
+         [](auto& o) { return o.template GetComponent<Bounded>()->Reach == 1.0f; }},
+        {"BelowTheRange", ".components[0].Reach: -0.5 is out of range; expected 0 to 1000 (the value is ignored)",
+         [](auto& o) { return o.template GetComponent<Bounded>()->Reach == 1.0f; }},
+        {"PastACeiling", ".components[0].Lives: 2147483647 is out of range; expected at most 10 (the value is ignored)",
+         [](auto& o) { return o.template GetComponent<Bounded>()->Lives == 3; }},
+        {"VectorPastTheRange",
+         ".components[0].Spot[2]: -1e+30 is out of range; expected -1000 to 1000 (the value is ignored)",
+         [](auto& o) { return o.template GetComponent<Bounded>()->Spot == Vec3(0.0f); }},
+        {"VectorObjectPastTheRange",
+         ".components[0].Spot.y: 5000 is out of range; expected -1000 to 1000 (the value is ignored)",
+         [](auto& o) { return o.template GetComponent<Bounded>()->Spot == Vec3(0.0f); }},
+        {"PositionPastTheWorld", ".position[1]: 1e+30 is out of range; expected -100000 to 100000 (the value is ignored)",
+         [](auto& o) { return o.GetTransform().LocalPosition() == Vec3(0.0f); }},
+        {"ScaledPastAThousand", ".scale[2]: 10000.0 is out of range; expected -1000 to 1000 (the value is ignored)",
+         [](auto& o) { return o.GetTransform().LocalScale() == Vec3(1.0f); }},
         {"UnknownLayer", ".layer: unknown layer 'Nowhere'", [](auto& o) { return o.Layer() == 0; }},
         {"LayerTooHigh", ".layer: layer out of range 0..31: 40", [](auto& o) { return o.Layer() == 0; }},
     };
@@ -166,6 +184,30 @@ TEST(TemplateLibrary, BadMembersAreReportedByFileAndPathAndKeepTheirDefaults) {
     std::sort(logged.begin(), logged.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(logged, expected);
+}
+
+// Values at the ends of a range are taken without a word; a value outside the range
+// within which a level stays playable is taken with a warning naming file and path.
+TEST(TemplateLibrary, RangesTakeTheirEdgesAndOnlyWarnOfUnplayableValues) {
+    ContentFixture c;
+    LogCapture log;
+    const SceneObject* root = c.Templates.Get("Ranges");
+    ASSERT_NE(root, nullptr);
+    const Bounded* edges = root->FindChild("AtTheEdges")->GetComponent<Bounded>();
+    EXPECT_EQ(edges->Reach, 1000.0f);
+    EXPECT_EQ(edges->Lives, -2147483647 - 1);
+    EXPECT_EQ(edges->Spot, Vec3(-1000, 0, 1000));
+    EXPECT_EQ(root->FindChild("TooSlow")->GetComponent<Bounded>()->Pace, 0.0f);
+    EXPECT_EQ(root->FindChild("TooFast")->GetComponent<Bounded>()->Pace, 1e9f);
+    EXPECT_EQ(root->FindChild("Steady")->GetComponent<Bounded>()->Pace, 0.5f);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.Texts(LogLevel::Error));
+    const std::vector<std::string> warned = {
+        "Assets/Templates/Ranges.json: $.children[1].components[0].Pace: 0 is out of range; expected 0.5 to 50 "
+        "(taken, but the level may not be playable)",
+        "Assets/Templates/Ranges.json: $.children[2].components[0].Pace: 1000000000.0 is out of range; expected 0.5 "
+        "to 50 (taken, but the level may not be playable)",
+    };
+    EXPECT_EQ(log.Texts(LogLevel::Warning), warned);
 }
 
 TEST(TemplateLibrary, MissingAndMalformedTemplatesGiveNothingAndLogOnce) {
