@@ -6,6 +6,8 @@
 #include "Code/Configs/LocationData.h"
 #include "Engine/Core/Fields.h"
 
+class SavedData;
+
 // The locations of the game, each with its levels and their waves.
 class LevelsConfig {
 public:
@@ -23,6 +25,19 @@ public:
     // The location at `index`; nullptr when the index is outside the list or
     // the element is missing.
     const LocationData* LocationAt(int index) const;
+
+    // A location and a level given by saved (or passed) indices, each clamped
+    // into its configured list, and the records they pick.
+    struct Choice {
+        int LocationIndex = -1;  // -1 when no location is configured
+        int LevelIndex = -1;     // -1 when the location is missing or has no level
+        const LocationData* Location = nullptr;
+        const LevelData* Level = nullptr;  // null also when the element itself is missing
+        int LevelCount() const { return Location ? static_cast<int>(Location->Levels().size()) : 0; }
+    };
+    Choice Clamped(int location, int level) const;
+    // The saved location and level, clamped (both 0 without a profile).
+    Choice SavedChoice(const SavedData* saved) const;
 
     void Describe(Engine::Fields& f);
 

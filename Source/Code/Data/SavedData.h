@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "Code/SerializableClasses/TurretUpgradeState.h"
@@ -16,4 +17,12 @@ public:
     // At most one entry per turret type. Held by value, so every reader can rely
     // on there being a list.
     std::vector<TurretUpgradeState> TurretUpgrades;
+
+    // The bought level of a turret type: its first state's, 0 when negative or
+    // when the type has no state.
+    int TurretLevel(PlaceableObjectType type) const {
+        for (const TurretUpgradeState& state : TurretUpgrades)
+            if (state.Type == type) return std::max(state.Level, 0);
+        return 0;
+    }
 };

@@ -32,12 +32,7 @@ RewardService::RewardService(LevelsConfig* levels, TurretUpgradesConfig* turrets
     : _levels(levels), _turrets(turrets), _saved(saved), _saving(saving), _gameEvents(gameEvents) {}
 
 int RewardService::CalcCoins(bool isWin, int locIndex, int lvlIndex) const {
-    if (!_levels || _levels->Locations().empty()) return 0;
-    const int locations = static_cast<int>(_levels->Locations().size());
-    const LocationData* location = _levels->LocationAt(std::clamp(locIndex, 0, locations - 1));
-    if (!location || location->Levels().empty()) return 0;
-    const int levels = static_cast<int>(location->Levels().size());
-    const LevelData* level = location->LevelAt(std::clamp(lvlIndex, 0, levels - 1));
+    const LevelData* level = _levels ? _levels->Clamped(locIndex, lvlIndex).Level : nullptr;
     if (!level) return 0;
 
     const int win = std::max(level->WinRewardCoins(), 0);

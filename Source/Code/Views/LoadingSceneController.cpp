@@ -63,10 +63,10 @@ Engine::Task LoadingSceneController::LoadSequence() {
         Engine::Log::Error("[LoadingSceneController] LevelsConfig is empty.");
         co_return;
     }
-    const int count = static_cast<int>(_levels->Locations().size());
-    const int loc = std::clamp(_saved ? _saved->Location : 0, 0, count - 1);
-    const LocationData* location = _levels->LocationAt(loc);
-    if (!location || location->Levels().empty()) {
+    const LevelsConfig::Choice choice = _levels->SavedChoice(_saved);
+    const int loc = choice.LocationIndex;
+    const LocationData* location = choice.Location;
+    if (choice.LevelIndex < 0) {
         Engine::Log::Error(Engine::Format("[LoadingSceneController] Location {0} has no Levels.", loc));
         co_return;
     }

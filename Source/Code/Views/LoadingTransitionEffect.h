@@ -33,6 +33,5 @@ private:
 
     Engine::Ref<Engine::UiImage> _transitionImage;
     Engine::CancellationTokenSource _cts;
-    bool _destroyed = false;
     static Engine::Ref<LoadingTransitionEffect> s_instance;
 };

@@ -147,11 +147,7 @@ void PhaseViewController::ApplyGameOverPhase() {
     HideBuildScreen();
     HideVictoryWindow();
 
-    int last = 0;
-    if (_levels) last = std::max(static_cast<int>(_levels->Locations().size()) - 1, 0);
-    int location = _saved->Location;
-    if (location < 0) location = 0;
-    else if (location > last) location = last;
+    const int location = _levels ? std::max(_levels->SavedChoice(_saved).LocationIndex, 0) : 0;
     std::vector<RewardService::RewardItem> rewards;
     if (_rewardService) rewards = _rewardService->BuildAndApplyRewards(false, location, false);
     if (_vibrationManager) _vibrationManager->Vibrate(HapticPreset::LightImpact);

@@ -77,23 +77,6 @@ void WireWavePlayable::SetAll(Variant& v, bool visible, bool setPos, const Engin
         }
 }
 
-void WireWavePlayable::EnsureSphereCapacity(int required) {
-    // The count asked for is already capped at the pool's size, so the pool never grows.
-    if (!_active || required <= static_cast<int>(_active->Spheres.size())) return;
-    if (!autoExpandPool || _active->Spheres.empty() || !_active->Spheres.front()) return;
-    Engine::Transform* original = _active->Spheres.front().Get();
-    int clones = 0;
-    while (static_cast<int>(_active->Spheres.size()) < required && clones < maxAutoClones) {
-        Engine::InstantiateOptions options;
-        options.Parent = original->Parent();
-        Engine::SceneObject* copy = Engine::Instantiate(original->Owner(), options);
-        if (!copy) break;
-        _active->Spheres.push_back(&copy->GetTransform());
-        _spawnedExtras.push_back(&copy->GetTransform());
-        ++clones;
-    }
-}
-
 std::vector<Engine::Transform*> WireWavePlayable::EnumerateEnds(const Variant& v) {
     std::vector<Engine::Transform*> ends;
     for (const auto* end : {&v.EndN, &v.EndE, &v.EndS, &v.EndW})
@@ -188,8 +171,8 @@ void WireWavePlayable::PlayWave(Direction4 inMask, Direction4 outMask, float sta
         else
             for (Direction4 out : outs) pairs.push_back({in, out});
     }
+    // Capped at the pool's size: later pairs get no sphere.
     const int n = std::min(static_cast<int>(pairs.size()), std::max(1, static_cast<int>(v.Spheres.size())));
-    EnsureSphereCapacity(n);
 
     for (int k = 0; k < n; ++k) {
         if (k >= static_cast<int>(v.Spheres.size())) break;

@@ -41,6 +41,8 @@ public:
     Variant TJunction;
     Variant Cross;
     float centerSplit = 0.5f;  // share of a segment from the in-end to the centre
+    // Authored pool settings without effect: a pulse uses at most as many
+    // spheres as its pool holds, so the pool never grows.
     bool autoExpandPool = false;
     int maxAutoClones = 0;
 
@@ -59,7 +61,6 @@ public:
     static bool ValidateVariant(const Variant& v);
     static std::vector<Direction4> CollectDirs(Direction4 mask);
     static void SetAll(Variant& v, bool visible, bool setPos, const Engine::Vec3& pos);
-    void EnsureSphereCapacity(int required);
     static std::vector<Engine::Transform*> EnumerateEnds(const Variant& v);
     static bool IsSameLocal(const Engine::Transform& container, const Engine::Vec3& aLocal, const Engine::Vec3& bLocal);
     static Engine::Vec3 PickEndStrict(const Engine::Transform& container, const Variant& v, Direction4 dir,

@@ -51,6 +51,8 @@ public:
     void DisableAgent();
 
     Engine::NavMeshAgent* NavMeshAgent() const;
+    // The authored agent, else the one on the object.
+    Engine::NavMeshAgent* FindAgent() const;
     void SetNavMeshAgent(Engine::NavMeshAgent* agent);
     Engine::Animator* Animator() const;
     void SetAnimator(Engine::Animator* animator);
@@ -71,8 +73,6 @@ protected:
 
 private:
     void Die();
-    // The authored agent, else the one on the object.
-    Engine::NavMeshAgent* FindAgent() const;
 
     Engine::Ref<Engine::NavMeshAgent> _navMeshAgent;
     Engine::Ref<Engine::Animator> _animator;

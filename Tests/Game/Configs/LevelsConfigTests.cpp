@@ -44,6 +44,41 @@ TEST(LevelsConfigTest, IndexLookUpsSkipMissingElementsAndRefuseOutOfRange) {
     EXPECT_FLOAT_EQ(level.WaveAt(0)->StartDelay(), 3.0f);
 }
 
+// Every reader of the saved progress takes its level through this one rule.
+TEST(LevelsConfigTest, SavedIndicesAreClampedIntoTheListsBeforeTheLevelIsTaken) {
+    const LevelsConfig config({.Locations = {
+                                   LocationData({.Levels = {LevelData({.WinRewardCoins = 1}),
+                                                            LevelData({.WinRewardCoins = 2}), std::nullopt}}),
+                                   std::nullopt,
+                                   LocationData(LocationData::Values{}),
+                                   LocationData({.Levels = {LevelData({.WinRewardCoins = 4})}}),
+                               }});
+    const struct {
+        int Location, Level;
+        int ExpectLocation, ExpectLevel, ExpectCoins;  // coins -1: no level record
+        const char* Why;
+    } cases[] = {
+        {0, 1, 0, 1, 2, "in range"},
+        {-5, -5, 0, 0, 1, "below both lists"},
+        {0, 9, 0, 2, -1, "past the levels: the last, whose element is missing"},
+        {1, 0, 1, -1, -1, "a missing location"},
+        {2, 0, 2, -1, -1, "a location without levels"},
+        {40, 7, 3, 0, 4, "past the locations and the levels"},
+    };
+    for (const auto& c : cases) {
+        const LevelsConfig::Choice choice = config.Clamped(c.Location, c.Level);
+        EXPECT_EQ(choice.LocationIndex, c.ExpectLocation) << c.Why;
+        EXPECT_EQ(choice.LevelIndex, c.ExpectLevel) << c.Why;
+        EXPECT_EQ(choice.Level ? choice.Level->WinRewardCoins() : -1, c.ExpectCoins) << c.Why;
+        EXPECT_EQ(choice.Location, config.LocationAt(c.ExpectLocation)) << c.Why;
+    }
+    const LevelsConfig::Choice none = LevelsConfig().Clamped(3, 3);
+    EXPECT_EQ(none.LocationIndex, -1);
+    EXPECT_EQ(none.LevelIndex, -1);
+    EXPECT_EQ(none.Location, nullptr);
+    EXPECT_EQ(none.Level, nullptr);
+}
+
 TEST(LevelsConfigTest, EmptyConfigurationHasNoLocation) {
     const LevelsConfig config;
     EXPECT_TRUE(config.Locations().empty());

@@ -9,6 +9,7 @@
 #include "Code/Data/MoveRequest.h"
 #include "Code/Data/PlaceRequest.h"
 #include "Code/Data/RewardPayload.h"
+#include "Code/Data/SavedData.h"
 #include "Code/Data/SellRequest.h"
 #include "Code/Data/SessionData.h"
 #include "Engine/Core/SceneObject.h"
@@ -100,6 +101,23 @@ TEST(EnergyRuntime, ClearForgetsTheNetworksAndRestartsNumbering) {
     EXPECT_EQ(&runtime.Networks, networks) << "holders of the map keep seeing the live one";
     runtime.Networks[runtime.NextNetworkId] = {};
     EXPECT_EQ(runtime.Networks.begin()->first, 1);
+}
+
+// The level turret damage and the upgrade popup both read.
+TEST(SavedData, ATurretsLevelIsItsFirstStatesCountedAsZeroWhenNegativeOrAbsent) {
+    SavedData saved;
+    saved.TurretUpgrades = {{PlaceableObjectType::Turret2, true, 3},
+                            {PlaceableObjectType::Turret1, true, -1},
+                            {PlaceableObjectType::Turret2, true, 5}};
+    const struct {
+        PlaceableObjectType Type;
+        int Level;
+    } cases[] = {
+        {PlaceableObjectType::Turret2, 3},  // the first of two states
+        {PlaceableObjectType::Turret1, 0},  // nothing bought yet
+        {PlaceableObjectType::Turret3, 0},  // no state
+    };
+    for (const auto& c : cases) EXPECT_EQ(saved.TurretLevel(c.Type), c.Level) << ToString(c.Type);
 }
 
 TEST(RewardPayload, StartsAsAnEmptyDefeat) {

@@ -68,17 +68,14 @@ void LevelInitSystem::Init(Engine::Ecs::Systems& systems) {
         Engine::Log::Error("[LevelInitSystem] LevelsConfig is empty.");
         return;
     }
-    const int locationCount = static_cast<int>(_cfg->Locations().size());
-    const int loc = std::clamp(_saved ? _saved->Location : 0, 0, locationCount - 1);
-    const LocationData* location = _cfg->LocationAt(loc);
-    if (!location || location->Levels().empty()) {
+    const LevelsConfig::Choice choice = _cfg->SavedChoice(_saved);
+    const int loc = choice.LocationIndex;
+    if (choice.LevelIndex < 0) {
         Engine::Log::Error(Engine::Format("[LevelInitSystem] Location {0} has no Levels.", loc));
         return;
     }
-    const int levelCount = static_cast<int>(location->Levels().size());
-    const int sub = std::clamp(_saved ? _saved->Level : 0, 0, levelCount - 1);
-    const LevelData* chosen = location->LevelAt(sub);
-    _level = chosen ? chosen : &EmptyLevel();
+    const int sub = choice.LevelIndex;
+    _level = choice.Level ? choice.Level : &EmptyLevel();
     const LevelData& level = *_level;
 
     if (_gameUI && _gameUI->HeaderUI && _gameUI->HeaderUI->Level)

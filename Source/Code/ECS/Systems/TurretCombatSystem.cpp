@@ -52,6 +52,12 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
     const TurretRateRule::EnergyFactors energy = TurretRateRule::FromRuntime(runtime);
     const float now = Engine::Time::TimeSinceStart();
     CollectRoofZombies();
+    // Every turret of this run searches the zombies collected above.
+    struct RunScope {
+        bool& Flag;
+        explicit RunScope(bool& flag) : Flag(flag) { Flag = true; }
+        ~RunScope() { Flag = false; }
+    } scope(_collectedForRun);
 
     for (int entity : *_turretF) {
         TurretShooterBase* shooter = _turretP->Get(entity).Shooter.Get();
@@ -64,7 +70,7 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
         Engine::Transform* root = &shooter->Root();
         const Engine::Vec3 origin = root->Position();
         IAttackable* atk = nullptr;
-        Engine::Transform* target = NearestRoofZombie(origin, shooter->Range(), atk);
+        Engine::Transform* target = FindNearestRoofZombie(origin, shooter->Range(), atk);
         if (!target) continue;
         const Engine::Vec3 targetPos = target->Position();
 
@@ -94,11 +100,6 @@ bool TurretCombatSystem::TryGetNextShotAt(int entity, float& at) const {
     return true;
 }
 
-Engine::Transform* TurretCombatSystem::FindNearestRoofZombie(const Engine::Vec3& origin, float range,
-                                                             IAttackable*& atk) {
-    CollectRoofZombies();
-    return NearestRoofZombie(origin, range, atk);
-}
 
 void TurretCombatSystem::CollectRoofZombies() {
     // What makes a zombie a target cannot change while the turrets take their
@@ -117,8 +118,9 @@ void TurretCombatSystem::CollectRoofZombies() {
     }
 }
 
-Engine::Transform* TurretCombatSystem::NearestRoofZombie(const Engine::Vec3& origin, float range,
-                                                         IAttackable*& atk) const {
+Engine::Transform* TurretCombatSystem::FindNearestRoofZombie(const Engine::Vec3& origin, float range,
+                                                             IAttackable*& atk) {
+    if (!_collectedForRun) CollectRoofZombies();  // a call from outside a run looks at the zombies as they are now
     atk = nullptr;
     float best = range * range;
     Engine::Transform* result = nullptr;
@@ -171,14 +173,7 @@ float TurretCombatSystem::ResolveUpgradedDamage(PlaceableObjectType type, float 
     if (!_upgrades) return fallback;
     const TurretUpgradeData* entry = _upgrades->GetEntry(type);
     if (!entry || entry->Levels.empty()) return fallback;
-    int level = 0;
-    if (_saved) {
-        for (const TurretUpgradeState& state : _saved->TurretUpgrades) {
-            if (state.Type != type) continue;
-            level = std::max(state.Level, 0);
-            break;
-        }
-    }
+    const int level = _saved ? _saved->TurretLevel(type) : 0;
     const std::size_t index = std::min(static_cast<std::size_t>(level), entry->Levels.size() - 1);
     return std::max(fallback, entry->Levels[index].DamageAdd);
 }

@@ -68,7 +68,6 @@ private:
     };
 
     void CollectRoofZombies();
-    Engine::Transform* NearestRoofZombie(const Engine::Vec3& origin, float range, IAttackable*& atk) const;
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _turretF = nullptr;
@@ -87,4 +86,5 @@ private:
 
     std::vector<ShotTime> _nextShotAt;  // by turret entity id
     std::vector<RoofZombie> _roofZombies;  // kept between runs so a steady frame allocates nothing
+    bool _collectedForRun = false;         // set while a run's turrets search _roofZombies
 };

@@ -24,7 +24,6 @@ void TurretHudSystem::Init(Engine::Ecs::Systems& systems) {
     _world = &systems.GetWorld();
     _turretF = &_world->Filter<TurretComponent>().Inc<PlaceableObjectComponent>().End(FilterCapacity);
     _turretP = &_world->GetPool<TurretComponent>();
-    _placeableP = &_world->GetPool<PlaceableObjectComponent>();
     _consumerP = &_world->GetPool<EnergyConsumerComponent>();
     _availableP = &_world->GetPool<EnergyAvailableComponent>();
     _rtP = &_world->GetPool<EnergyWaveRuntime>();

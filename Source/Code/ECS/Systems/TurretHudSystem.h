@@ -6,7 +6,6 @@ class SessionData;
 struct EnergyAvailableComponent;
 struct EnergyConsumerComponent;
 struct EnergyWaveRuntime;
-struct PlaceableObjectComponent;
 struct TurretComponent;
 namespace Engine {
 class Injector;
@@ -31,7 +30,6 @@ private:
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _turretF = nullptr;
     Engine::Ecs::Pool<TurretComponent>* _turretP = nullptr;
-    Engine::Ecs::Pool<PlaceableObjectComponent>* _placeableP = nullptr;
     Engine::Ecs::Pool<EnergyConsumerComponent>* _consumerP = nullptr;
     Engine::Ecs::Pool<EnergyAvailableComponent>* _availableP = nullptr;
     Engine::Ecs::Pool<EnergyWaveRuntime>* _rtP = nullptr;

@@ -49,14 +49,7 @@ void WaveEndWatcherSystem::Init(Engine::Ecs::Systems& systems) {
     _zombieFilter = &world.Filter<ZombieComponent>().End(FilterCapacity);
     _zombiePool = &world.GetPool<ZombieComponent>();
 
-    const LevelData* level = nullptr;
-    if (_levelsConfig && !_levelsConfig->Locations().empty()) {
-        const int locations = static_cast<int>(_levelsConfig->Locations().size());
-        const LocationData* location = _levelsConfig->LocationAt(std::clamp(_savedData->Location, 0, locations - 1));
-        if (location && !location->Levels().empty())
-            level = location->LevelAt(
-                std::clamp(_savedData->Level, 0, static_cast<int>(location->Levels().size()) - 1));
-    }
+    const LevelData* level = _levelsConfig ? _levelsConfig->SavedChoice(_savedData).Level : nullptr;
     int allZombies = 0;
     int waveCount = 0;
     if (level) {
@@ -141,9 +134,7 @@ void WaveEndWatcherSystem::EndCurrentWave() {
         return;
     }
 
-    int location = 0;
-    if (_levelsConfig && !_levelsConfig->Locations().empty())
-        location = std::clamp(_savedData->Location, 0, static_cast<int>(_levelsConfig->Locations().size()) - 1);
+    const int location = _levelsConfig ? std::max(_levelsConfig->SavedChoice(_savedData).LocationIndex, 0) : 0;
     const bool last = IsLastLevelInCurrentLocation();
     std::vector<RewardService::RewardItem> rewards;
     if (_rewardService) rewards = _rewardService->BuildAndApplyRewards(true, location, last);
@@ -159,26 +150,23 @@ void WaveEndWatcherSystem::EndCurrentWave() {
 }
 
 bool WaveEndWatcherSystem::IsLastLevelInCurrentLocation() const {
-    if (!_levelsConfig || _levelsConfig->Locations().empty()) return false;
-    const int locations = static_cast<int>(_levelsConfig->Locations().size());
-    const LocationData* location = _levelsConfig->LocationAt(std::clamp(_savedData->Location, 0, locations - 1));
-    if (!location || location->Levels().empty()) return false;
-    const int levels = static_cast<int>(location->Levels().size());
-    return std::clamp(_savedData->Level, 0, levels - 1) == levels - 1;
+    if (!_levelsConfig) return false;
+    const LevelsConfig::Choice choice = _levelsConfig->SavedChoice(_savedData);
+    return choice.LevelIndex >= 0 && choice.LevelIndex == choice.LevelCount() - 1;
 }
 
 void WaveEndWatcherSystem::AdvanceProgressToNextLevelOrLocation() {
-    if (!_levelsConfig || _levelsConfig->Locations().empty()) return;
+    if (!_levelsConfig) return;
+    const LevelsConfig::Choice choice = _levelsConfig->SavedChoice(_savedData);
+    if (choice.LevelIndex < 0) return;
     const int locations = static_cast<int>(_levelsConfig->Locations().size());
-    const int L = std::clamp(_savedData->Location, 0, locations - 1);
-    const LocationData* location = _levelsConfig->LocationAt(L);
-    if (!location || location->Levels().empty()) return;
+    const int L = choice.LocationIndex;
 
     if (auto* analytics = Engine::PlatformServices::Analytics())
         analytics->LevelFinished(_sessionData->LocationNLevelString, true, 1);
 
-    const int levels = static_cast<int>(location->Levels().size());
-    const int l = std::clamp(_savedData->Level, 0, levels - 1);
+    const int levels = choice.LevelCount();
+    const int l = choice.LevelIndex;
     if (l + 1 < levels) {
         _savedData->Level = l + 1;
         if (_savingExtension) _savingExtension->Save();

@@ -113,10 +113,7 @@ void UpgradePopupUI::Buy() {
 void UpgradePopupUI::Close() { Owner().SetActive(false); }
 
 int UpgradePopupUI::GetTurretLevel(PlaceableObjectType type) const {
-    if (!_saved) return 0;
-    for (const TurretUpgradeState& state : _saved->TurretUpgrades)
-        if (state.Type == type) return std::max(state.Level, 0);
-    return 0;
+    return _saved ? _saved->TurretLevel(type) : 0;
 }
 
 void UpgradePopupUI::SetTurretLevel(PlaceableObjectType type, int newLevel) {

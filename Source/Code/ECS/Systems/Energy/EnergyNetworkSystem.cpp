@@ -13,6 +13,7 @@
 #include "Code/ECS/Components/Puzzle/EnergyTopologyDirtyTag.h"
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
+#include "Code/ECS/Systems/Energy/NetworkProduction.h"
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
 
@@ -176,11 +177,10 @@ void EnergyNetworkSystem::NoteMembers(int cellCount) {
 void EnergyNetworkSystem::ApplyNetwork(int id) {
     float production = 0.0f;
     if (_hasGenerator) {
-        float rates = 0.0f;
-        for (int e : _producers) rates += std::max(_prodPool->Get(e).RatePerSec, 0.0f);
-        float multipliers = 0.0f;
-        for (int e : _transformers) multipliers += std::max(_trPool->Get(e).Multiplier, 0.0f);
-        production = rates * (multipliers > 0.0f ? multipliers : 1.0f);
+        NetworkProduction network;
+        for (int e : _producers) network.AddRate(_prodPool->Get(e).RatePerSec);
+        for (int e : _transformers) network.AddMultiplier(_trPool->Get(e).Multiplier);
+        production = network.PerSec();
     }
 
     // Every consumer is measured against the whole production; they do not share it.

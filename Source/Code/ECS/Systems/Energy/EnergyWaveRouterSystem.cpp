@@ -11,6 +11,7 @@
 #include "Code/ECS/Components/Puzzle/GridComponent.h"
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
 #include "Code/ECS/Components/Puzzle/TransformerComponent.h"
+#include "Code/ECS/Systems/Energy/NetworkProduction.h"
 #include "Code/Statics/Direction4Util.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
@@ -148,14 +149,13 @@ int EnergyWaveRouterSystem::GetOccupantEntAtIndex(int idx, const std::vector<int
 
 float EnergyWaveRouterSystem::SnapshotProdPerSecForNetwork(int netId) const {
     if (netId == 0) return 0.0f;
-    float rates = 0.0f;
-    float multipliers = 0.0f;
+    NetworkProduction network;
     for (int e : _world->Filter<EnergyNodeComponent>().End(FilterCapacity)) {
         if (_nodePool->Get(e).NetworkId != netId) continue;
-        if (_prodPool->Has(e)) rates += std::max(_prodPool->Get(e).RatePerSec, 0.0f);
-        if (_trPool->Has(e)) multipliers += std::max(_trPool->Get(e).Multiplier, 0.0f);
+        if (_prodPool->Has(e)) network.AddRate(_prodPool->Get(e).RatePerSec);
+        if (_trPool->Has(e)) network.AddMultiplier(_trPool->Get(e).Multiplier);
     }
-    return rates * (multipliers > 0.0f ? multipliers : 1.0f);
+    return network.PerSec();
 }
 
 float EnergyWaveRouterSystem::SnapshotProdPerSecByBfsFromIndex(int startIdx, int width, int height,
@@ -166,14 +166,13 @@ float EnergyWaveRouterSystem::SnapshotProdPerSecByBfsFromIndex(int startIdx, int
     _queue.clear();
     _queue.push_back(startIdx);
     _seen[static_cast<std::size_t>(startIdx)] = 1;
-    float rates = 0.0f;
-    float multipliers = 0.0f;
+    NetworkProduction network;
     for (std::size_t head = 0; head < _queue.size(); ++head) {
         const int index = _queue[head];
         const int occ = GetOccupantEntAtIndex(index, cellEntities);
         if (occ == -1 || !_nodePool->Has(occ)) continue;
-        if (_prodPool->Has(occ)) rates += std::max(_prodPool->Get(occ).RatePerSec, 0.0f);
-        if (_trPool->Has(occ)) multipliers += std::max(_trPool->Get(occ).Multiplier, 0.0f);
+        if (_prodPool->Has(occ)) network.AddRate(_prodPool->Get(occ).RatePerSec);
+        if (_trPool->Has(occ)) network.AddMultiplier(_trPool->Get(occ).Multiplier);
         for (Direction4 d : Direction4Util::Ordered) {
             const int next = Step(index, d, width, height);
             if (next < 0 || _seen[static_cast<std::size_t>(next)]) continue;
@@ -182,7 +181,7 @@ float EnergyWaveRouterSystem::SnapshotProdPerSecByBfsFromIndex(int startIdx, int
             if (nextOcc != -1 && _nodePool->Has(nextOcc)) _queue.push_back(next);
         }
     }
-    return rates * (multipliers > 0.0f ? multipliers : 1.0f);
+    return network.PerSec();
 }
 
 int EnergyWaveRouterSystem::BuildDepthsAndPlans(int genEnt, int myNetId, int width, int height,

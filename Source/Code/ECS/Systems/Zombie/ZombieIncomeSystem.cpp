@@ -54,13 +54,7 @@ void ZombieIncomeSystem::Destroy(Engine::Ecs::Systems&) {
 void ZombieIncomeSystem::RebuildIncomeLookupForCurrentLevel() {
     _incomeByWave.clear();
     _fallbackIncomeByPrefab.clear();
-    if (!_levelsConfig || _levelsConfig->Locations().empty()) return;
-    const int locations = static_cast<int>(_levelsConfig->Locations().size());
-    const LocationData* location =
-        _levelsConfig->LocationAt(std::clamp(_saved ? _saved->Location : 0, 0, locations - 1));
-    if (!location || location->Levels().empty()) return;
-    const int levels = static_cast<int>(location->Levels().size());
-    const LevelData* level = location->LevelAt(std::clamp(_saved ? _saved->Level : 0, 0, levels - 1));
+    const LevelData* level = _levelsConfig ? _levelsConfig->SavedChoice(_saved).Level : nullptr;
     if (!level || level->Waves().empty()) return;
 
     const auto& waves = level->Waves();

@@ -68,13 +68,7 @@ void ZombieSpawnSystem::Destroy(Engine::Ecs::Systems&) {
 }
 
 const std::vector<std::optional<WaveData>>* ZombieSpawnSystem::ResolveCurrentLevelWaves() const {
-    if (!_levelsConfig || _levelsConfig->Locations().empty()) return nullptr;
-    const int locations = static_cast<int>(_levelsConfig->Locations().size());
-    const LocationData* location =
-        _levelsConfig->LocationAt(std::clamp(_savedData ? _savedData->Location : 0, 0, locations - 1));
-    if (!location || location->Levels().empty()) return nullptr;
-    const int levels = static_cast<int>(location->Levels().size());
-    const LevelData* level = location->LevelAt(std::clamp(_savedData ? _savedData->Level : 0, 0, levels - 1));
+    const LevelData* level = _levelsConfig ? _levelsConfig->SavedChoice(_savedData).Level : nullptr;
     return level ? &level->Waves() : nullptr;
 }
 

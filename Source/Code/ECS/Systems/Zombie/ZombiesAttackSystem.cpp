@@ -85,8 +85,7 @@ void ZombiesAttackSystem::Run(Engine::Ecs::Systems&) {
         }
         if (z.State != ZombieState::Chase) continue;
 
-        Engine::NavMeshAgent* agent = zombie->NavMeshAgent();
-        if (!agent) agent = zombie->GetComponent<Engine::NavMeshAgent>();
+        Engine::NavMeshAgent* agent = zombie->FindAgent();
         if (z.AttackCooldown > 0.0f) z.AttackCooldown -= dt;
 
         Engine::Transform* target = z.CurrentTarget.Get();

@@ -248,8 +248,7 @@ void ZombiesMovementSystem::ComputeClimbStepTarget(const Vec3& currentPosition, 
 }
 
 void ZombiesMovementSystem::HandleChaseState(ZombieComponent& z, ZombieBehaviour& behaviour) {
-    Engine::NavMeshAgent* agent = behaviour.NavMeshAgent();
-    if (!agent) agent = behaviour.GetComponent<Engine::NavMeshAgent>();
+    Engine::NavMeshAgent* agent = behaviour.FindAgent();
     if (!agent || !agent->Enabled()) {
         behaviour.EnableAgentAndChase(z.CurrentTarget.Get(), z.MoveSpeed(), z.TurnSpeed(), {});
         agent = behaviour.NavMeshAgent();
