@@ -100,7 +100,6 @@ bool TurretCombatSystem::TryGetNextShotAt(int entity, float& at) const {
     return true;
 }
 
-
 void TurretCombatSystem::CollectRoofZombies() {
     // What makes a zombie a target cannot change while the turrets take their
     // turns (shots only spawn bullets), so it is found once per run rather than
