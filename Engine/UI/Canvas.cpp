@@ -4,7 +4,9 @@
 
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Screen.h"
 #include "Engine/UI/CanvasRegistry.h"
+#include "Engine/UI/CanvasScaler.h"
 
 namespace Engine {
 
@@ -50,9 +52,23 @@ Camera* Canvas::EventCamera() const {
     return nullptr;  // a camera canvas without a camera acts as an overlay
 }
 
+float Canvas::ScaleFactor() const {
+    const Canvas* root = RootCanvas();
+    if (root->_renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
+    for (auto& c : root->Owner().Components())
+        if (auto* scaler = dynamic_cast<const CanvasScaler*>(c.get()); scaler && scaler->Enabled())
+            return scaler->ScaleFactor();
+    return 1.0f;
+}
+
+Rect Canvas::ScreenArea() const {
+    const float s = ScaleFactor();
+    return {0.0f, 0.0f, static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+}
+
 std::optional<Vec2> Canvas::ScreenToCanvasPoint(Vec2 screen) const {
     const Canvas* root = RootCanvas();
-    if (root->_renderMode != CanvasRenderMode::WorldSpace) return screen;
+    if (root->_renderMode != CanvasRenderMode::WorldSpace) return screen / ScaleFactor();
     Camera* camera = EventCamera();
     if (!camera) return std::nullopt;
     const Transform& t = root->Owner().GetTransform();

@@ -4,13 +4,14 @@
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/MathUtil.h"
+#include "Engine/UI/Rect.h"
 
 namespace Engine {
 
 // How a canvas is placed:
 //   ScreenSpaceOverlay  drawn over everything; its rectangle is the whole screen.
-//   ScreenSpaceCamera   laid out like an overlay (the whole screen, in pixels), placed
-//                       in the world at `_planeDistance` in front of its camera.
+//   ScreenSpaceCamera   laid out like an overlay (the whole screen), placed in the
+//                       world at `_planeDistance` in front of its camera.
 //   WorldSpace          a flat panel in the world: its own rectangle (size delta
 //                       around the pivot) lies in its transform's local X/Y plane.
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -19,8 +20,9 @@ template <>
 const EnumNames* EnumNamesOf<CanvasRenderMode>();
 
 // The root of a user interface. Rectangles below it are computed in canvas space:
-// screen pixels (origin bottom-left) for the screen-space modes, the canvas's
-// local plane for a world-space one. Canvases with a higher sort order are drawn,
+// for the screen-space modes the screen (origin bottom-left) in canvas units, which
+// are pixels unless a CanvasScaler on the root scales them; for a world-space one
+// the canvas's local plane. Canvases with a higher sort order are drawn,
 // and hit, on top of lower ones; a canvas nested in another takes its root's
 // mode and order.
 class Canvas : public Behaviour {
@@ -58,6 +60,11 @@ public:
     // camera, else the main one. Null for an overlay canvas.
     Camera* EventCamera() const;
 
+    // Screen pixels per canvas unit: the root's enabled CanvasScaler's factor on a
+    // screen-space canvas, else 1.
+    float ScaleFactor() const;
+    // The whole screen in this (root) canvas's units (a screen-space canvas's rectangle).
+    Rect ScreenArea() const;
     // A screen point in this (root) canvas's space; none when a world-space canvas
     // has no camera or the pointer's ray misses its plane.
     std::optional<Vec2> ScreenToCanvasPoint(Vec2 screen) const;

@@ -7,7 +7,14 @@
 namespace Engine {
 
 namespace {
-Rect ScreenRect() { return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+Rect FullScreen() { return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+
+// What a rectangle without a parent rectangle is laid out in: the screen in the
+// units of the screen-space canvas above, else in pixels.
+Rect ScreenAreaOf(const Canvas* root) {
+    if (root && root->RenderMode() != CanvasRenderMode::WorldSpace) return root->ScreenArea();
+    return FullScreen();
+}
 
 RectTransform* RectOf(SceneObject* object) {
     return object ? dynamic_cast<RectTransform*>(&object->GetTransform()) : nullptr;
@@ -80,9 +87,9 @@ const RectTransform::Cache& RectTransform::Computed() const {
         if (own->RenderMode() == CanvasRenderMode::WorldSpace)
             c.CanvasRect = {-_pivot.x * _sizeDelta.x, -_pivot.y * _sizeDelta.y, _sizeDelta.x, _sizeDelta.y};
         else
-            c.CanvasRect = ScreenRect();
+            c.CanvasRect = own->ScreenArea();
     } else {
-        const Rect area = parent ? parent->CanvasRect() : ScreenRect();
+        const Rect area = parent ? parent->CanvasRect() : ScreenAreaOf(c.Root);
         Vec2 aMin = area.Min() + _anchorMin * area.Size();
         Vec2 aMax = area.Min() + _anchorMax * area.Size();
         Vec2 size = (aMax - aMin) + _sizeDelta;
@@ -99,12 +106,21 @@ const RectTransform::Cache& RectTransform::Computed() const {
 
 Rect RectTransform::ParentRect() const {
     SceneObject* owner = OwnerPtr();
-    if (!owner || Computed().RootCanvasObject) return ScreenRect();
-    if (RectTransform* parent = RectOf(owner->Parent())) return parent->CanvasRect();
-    return ScreenRect();
+    if (!owner) return FullScreen();
+    if (!Computed().RootCanvasObject)
+        if (RectTransform* parent = RectOf(owner->Parent())) return parent->CanvasRect();
+    return ScreenAreaOf(Computed().Root);
 }
 
 Rect RectTransform::CanvasRect() const { return Computed().CanvasRect; }
+
+Rect RectTransform::ScreenRect() const {
+    const Rect r = CanvasRect();
+    const Canvas* root = Computed().Root;
+    if (!root || root->RenderMode() == CanvasRenderMode::WorldSpace) return r;
+    const float s = root->ScaleFactor();
+    return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
+}
 
 Rect RectTransform::LocalRect() const {
     Rect r = CanvasRect();

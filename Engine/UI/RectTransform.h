@@ -14,6 +14,8 @@ class Canvas;
 // rectangle and of this one; the anchored position is the pivot's offset in
 // pixels from the anchor reference point (the anchors' corners blended by the
 // pivot); the size delta is how much bigger than the anchors' span this one is.
+// Positions and sizes are canvas units: pixels, or on a scaled canvas the units
+// of its reference resolution (see CanvasScaler).
 // Rotation and scale of the transform do not affect the rectangle.
 class RectTransform : public Transform {
     ENGINE_COMPONENT(RectTransform)
@@ -37,12 +39,17 @@ public:
     void SetSizeDelta(Vec2 v) { Set(_sizeDelta, v); }
 
     // The rectangle this one is laid out in: the parent's rectangle, or the whole
-    // screen for a root or for an object whose parent has no rectangle transform.
+    // screen (in its canvas's units) for a root or for an object whose parent has
+    // no rectangle transform.
     Rect ParentRect() const;
-    // The computed rectangle in its canvas's space: screen pixels (origin
-    // bottom-left) on a screen-space canvas or outside every canvas, the panel's
-    // local plane on a world-space canvas.
+    // The computed rectangle in its canvas's space: the screen (origin bottom-left)
+    // in canvas units on a screen-space canvas, pixels outside every canvas, the
+    // panel's local plane on a world-space canvas.
     Rect CanvasRect() const;
+    // The computed rectangle in screen pixels on a screen-space canvas or outside
+    // every canvas; on a world-space canvas, which has no flat place on the
+    // screen, the same as CanvasRect.
+    Rect ScreenRect() const;
     // The computed rectangle relative to the pivot (its lower-left corner is -pivot * size).
     Rect LocalRect() const;
     Vec2 Size() const { return CanvasRect().Size(); }

@@ -64,9 +64,10 @@ void Slider::SetFromPointer(Vec2 screen) {
     if (!IsInteractable()) return;
     auto* rt = dynamic_cast<RectTransform*>(&Owner().GetTransform());
     if (!rt) return;
+    auto p = rt->ScreenToCanvasPoint(screen);
     Rect r = rt->CanvasRect();
-    if (r.Width <= 0.0f) return;
-    SetNormalizedValue(std::clamp((screen.x - r.X) / r.Width, 0.0f, 1.0f));
+    if (!p || r.Width <= 0.0f) return;
+    SetNormalizedValue(std::clamp((p->x - r.X) / r.Width, 0.0f, 1.0f));
 }
 
 void Slider::UpdateVisuals() {

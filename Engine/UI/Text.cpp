@@ -20,20 +20,21 @@ int ForEachLine(const std::string& text, F&& fn) {
 }
 }  // namespace
 
-const std::vector<GlyphQuad>& Text::Layout(const FontAtlas& font, const Rect& area) const {
+const std::vector<GlyphQuad>& Text::Layout(const FontAtlas& font, const Rect& area, float scale) const {
     LaidOut& l = _laidOut;
-    if (l.Valid && l.Font == &font && l.FontSize == _fontSize && l.Alignment == _alignment && l.Area == area &&
-        l.Text == _text)
+    if (l.Valid && l.Font == &font && l.FontSize == _fontSize && l.Scale == scale && l.Alignment == _alignment &&
+        l.Area == area && l.Text == _text)
         return l.Glyphs;
     l.Text = _text;
     l.FontSize = _fontSize;
+    l.Scale = scale;
     l.Alignment = _alignment;
     l.Area = area;
     l.Font = &font;
     l.Glyphs.clear();
     l.Valid = true;
 
-    const float size = static_cast<float>(_fontSize);
+    const float size = static_cast<float>(_fontSize) * scale;
     const int lines = ForEachLine(_text, [](const std::string&, int) {});
     const float lineHeight = font.LineHeight(size);
     const float blockHeight = lineHeight * static_cast<float>(lines);

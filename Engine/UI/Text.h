@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-// A text label in its rectangle, with a font size in pixels and an alignment.
+// A text label in its rectangle, with a font size in canvas units and an alignment.
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
@@ -25,15 +25,18 @@ public:
     AlignmentAnchor Alignment() const { return _alignment; }
     void SetAlignment(AlignmentAnchor a) { _alignment = a; }
 
-    // The glyphs of the label in `area` (canvas space): aligned in the rectangle,
-    // one line per '\n'. Laid out again only when the text, font size, alignment,
-    // rectangle or font differ from the last call.
-    const std::vector<GlyphQuad>& Layout(const FontAtlas& font, const Rect& area) const;
+    // The glyphs of the label in `area`, in the space the area is given in, with
+    // the font size multiplied by `scale` (a scaled canvas's labels are laid out in
+    // pixels, so their glyphs are rasterised at the size they are drawn): aligned
+    // in the rectangle, one line per '\n'. Laid out again only when the text, font
+    // size, alignment, rectangle, scale or font differ from the last call.
+    const std::vector<GlyphQuad>& Layout(const FontAtlas& font, const Rect& area, float scale = 1.0f) const;
 
 private:
     struct LaidOut {
         std::string Text;
         int FontSize = 0;
+        float Scale = 1.0f;
         AlignmentAnchor Alignment = AlignmentAnchor::UpperLeft;
         Rect Area;
         const FontAtlas* Font = nullptr;

@@ -4,6 +4,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/UiImage.h"
 #include "Engine/UI/Text.h"
 #include "Engine/UI/Button.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
+    registry.Register<CanvasScaler>();
     registry.Register<UiImage>();
     registry.Register<Text>();
     registry.Register<Button>();

@@ -36,6 +36,11 @@ bool Clip(UiRenderer::DrawItem& item, const std::optional<Rect>& clip) {
     return true;
 }
 
+Rect Scaled(const Rect& r, float s) {
+    if (s == 1.0f) return r;
+    return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(Runtime& runtime, std::shared_ptr<FontAtlas> font) : _runtime(runtime), _font(std::move(font)) {}
@@ -90,6 +95,8 @@ void UiRenderer::Build(bool worldSpace, std::vector<DrawItem>& out) const {
 
     out.clear();
     const Canvas* source = nullptr;
+    // Pixels per canvas unit of the batch: screen-space items are emitted in pixels.
+    float scale = 1.0f;
     auto emit = [&](DrawItem item, const std::optional<Rect>& clip) {
         item.Source = source;
         if (item.Tint.a > 0.0f && Clip(item, clip)) out.push_back(std::move(item));
@@ -97,8 +104,9 @@ void UiRenderer::Build(bool worldSpace, std::vector<DrawItem>& out) const {
     auto drawGraphic = [&](Graphic& g) {
         RectTransform* rt = g.GetRectTransform();
         if (!rt) return;
-        Rect area = rt->CanvasRect();
+        const Rect area = Scaled(rt->CanvasRect(), scale);
         std::optional<Rect> clip = UiMask::ClipRectFor(g.Owner());
+        if (clip) clip = Scaled(*clip, scale);
         if (auto* image = dynamic_cast<UiImage*>(&g)) {
             if (image->GetFillMethod() != FillMethod::None && image->FillAmount() <= 0.0f) return;
             DrawItem item{area, g.DrawColor(), image->GetSprite().Shared(), {0, 0, 1, 1}};
@@ -106,12 +114,13 @@ void UiRenderer::Build(bool worldSpace, std::vector<DrawItem>& out) const {
             emit(item, clip);
         } else if (auto* text = dynamic_cast<Text*>(&g); text && _font) {
             const Color tint = g.DrawColor();
-            for (const GlyphQuad& q : text->Layout(*_font, area))
+            for (const GlyphQuad& q : text->Layout(*_font, area, scale))
                 emit({{q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y}, tint, _font->AtlasSprite(), q.Uv}, clip);
         }
     };
     for (const CanvasRegistry::Batch* batch : canvases) {
         source = batch->Root;
+        scale = worldSpace ? 1.0f : source->ScaleFactor();
         for (Graphic* g : batch->Graphics) drawGraphic(*g);
     }
 }

@@ -16,17 +16,18 @@ class Runtime;
 class Sprite;
 
 // Draws the canvases of a runtime through the renderer's overlay passes: the
-// screen-space ones (overlay and camera canvases alike, in pixels) in the Screen
-// pass, world-space panels in the World pass with the scene's depth. Within a
-// pass: canvases by sort order, then hierarchy order (parents first, later
-// siblings over earlier ones). Images draw their sprite (or a plain rectangle)
-// tinted by their colour and the canvas groups' alpha, clipped by masks; text
-// labels draw through the font atlas, aligned in their rectangle, one line per
-// '\n'. A radial fill draws the part of its image swept clockwise from the top.
+// screen-space ones (overlay and camera canvases alike, in pixels: a scaled
+// canvas's units are multiplied out) in the Screen pass, world-space panels in
+// the World pass with the scene's depth. Within a pass: canvases by sort order,
+// then hierarchy order (parents first, later siblings over earlier ones). Images
+// draw their sprite (or a plain rectangle) tinted by their colour and the canvas
+// groups' alpha, clipped by masks; text labels draw through the font atlas,
+// aligned in their rectangle, one line per '\n'. A radial fill draws the part of
+// its image swept clockwise from the top.
 class UiRenderer {
 public:
     struct DrawItem {
-        Rect Area;  // canvas space: screen pixels, or a world-space panel's local plane
+        Rect Area;  // screen pixels, or a world-space panel's local plane
         Color Tint;
         std::shared_ptr<const Sprite> Texture;
         Vec4 Uv{0, 0, 1, 1};
