@@ -39,7 +39,7 @@ public:
         return out;
     }
 
-    static Engine::Vec2 CentreOf(const Engine::RectTransform& rect) { return rect.CanvasRect().Center(); }
+    static Engine::Vec2 CentreOf(const Engine::RectTransform& rect) { return rect.ScreenRect().Center(); }
     static Engine::Vec2 CentreOf(const Engine::Component& c) {
         return CentreOf(static_cast<const Engine::RectTransform&>(c.Owner().GetTransform()));
     }

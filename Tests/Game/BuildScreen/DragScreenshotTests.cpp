@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BuildGame.h"
 #include "Code/Configs/GridConfig.h"
+#include "Engine/Core/Screen.h"
 #include "Engine/Render/Image.h"
 
 namespace {
@@ -75,6 +77,60 @@ TEST(BuildScreenshot, MidDragShowsTheHandTheLiftedIconThePreviewAndTheLitCell) {
     const Vec3 preview = card.Preview()->GetTransform().Position();
     EXPECT_NEAR(preview.x, centre.x, 1e-3f);
     EXPECT_NEAR(preview.z, centre.z, 1e-3f);
+}
+
+// The build phase with a full hand on the smallest supported screen beside the
+// screen it is laid out for: the same picture at half the size. With
+// ROOF_SCREENSHOT_DIR set both are written there (build-360x640.png and
+// build-720x1280.png, the README's pictures).
+TEST(BuildScreenshot, TheSmallestScreenShowsTheBuildPhaseAtHalfTheSize) {
+    BuildGame game;
+    ASSERT_TRUE(game.booted);
+    game.StartBuild();
+    ASSERT_EQ(game.Cards().size(), 4u);
+    struct RestoreSize {
+        ~RestoreSize() { Engine::Screen::SetSize(720, 1280); }
+    } restore;
+    // Points on the bodies of the controls, as fractions of their rectangles, clear of their labels.
+    struct Spot {
+        const Engine::SceneObject* Object;
+        Vec2 At;
+    };
+    std::vector<Spot> spots = {{game.Screen().Owner().FindChild("BottomPanel/PlayButton"), {0.12f, 0.5f}},
+                               {game.Screen().Owner().FindChild("BottomPanel/RefreshButton"), {0.12f, 0.3f}},
+                               {game.Screen().Owner().FindChild("BottomPanel"), {0.5f, 0.45f}}};
+    for (PlaceableItemUI* card : game.Cards()) spots.push_back({card->Owner().FindChild("CostBadge"), {0.2f, 0.5f}});
+    struct Size {
+        int W, H;
+        const char* File;
+        Engine::Image Picture;
+        std::vector<Vec2> Points;
+    } sizes[] = {{720, 1280, "build-720x1280.png", {}, {}}, {360, 640, "build-360x640.png", {}, {}}};
+    for (Size& size : sizes) {
+        try {
+            size.Picture = game.test.RenderOffscreen(size.W, size.H);
+        } catch (const std::runtime_error& e) {
+            GTEST_SKIP() << e.what();
+        }
+        for (const Spot& spot : spots) {
+            ASSERT_NE(spot.Object, nullptr);
+            const Engine::Rect r = static_cast<const Engine::RectTransform&>(spot.Object->GetTransform()).ScreenRect();
+            size.Points.push_back(r.Min() + spot.At * r.Size());
+        }
+        if (const char* dir = std::getenv("ROOF_SCREENSHOT_DIR")) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(Engine::WritePng(size.Picture, (std::filesystem::path(dir) / size.File).string()));
+        }
+    }
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const std::string name = spots[i].Object->Name();
+        EXPECT_NEAR(sizes[1].Points[i].x, sizes[0].Points[i].x / 2, 0.01f) << name;
+        EXPECT_NEAR(sizes[1].Points[i].y, sizes[0].Points[i].y / 2, 0.01f) << name;
+        const Color big = sizes[0].Picture.At(sizes[0].Points[i]), small = sizes[1].Picture.At(sizes[1].Points[i]);
+        EXPECT_NEAR(small.r, big.r, 0.1f) << name << " " << Text(small) << " against " << Text(big);
+        EXPECT_NEAR(small.g, big.g, 0.1f) << name << " " << Text(small) << " against " << Text(big);
+        EXPECT_NEAR(small.b, big.b, 0.1f) << name << " " << Text(small) << " against " << Text(big);
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ public:
     }
 
     static Engine::Vec2 CentreOf(const Engine::Component& c) {
-        return static_cast<const Engine::RectTransform&>(c.Owner().GetTransform()).CanvasRect().Center();
+        return static_cast<const Engine::RectTransform&>(c.Owner().GetTransform()).ScreenRect().Center();
     }
     // A press and a release on the component's rectangle, then one frame.
     void Click(const Engine::Component& c) {

@@ -14,6 +14,7 @@
 #include "Engine/Core/Screen.h"
 #include "Engine/TestKit/TestHost.h"
 #include "Engine/UI/AlignmentAnchor.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/FontAtlas.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -24,16 +25,18 @@ namespace {
 
 using Engine::Rect;
 
-// Where a label's line is drawn: its width from the font, placed by its alignment.
+// Where a label's line is drawn on the screen: its width from the font at the
+// size it is drawn, placed by its alignment.
 Rect DrawnLine(const Engine::Text& text, const Engine::FontAtlas& font) {
-    const Rect area = text.Owner().GetComponent<Engine::RectTransform>()->CanvasRect();
-    const float size = static_cast<float>(text.FontSize());
+    const auto* rt = text.Owner().GetComponent<Engine::RectTransform>();
+    const Rect area = rt->ScreenRect();
+    const float size = static_cast<float>(text.FontSize()) * rt->GetCanvas()->ScaleFactor();
     const float width = font.LineWidth(text.GetText(), size), height = font.LineHeight(size);
     const Engine::Vec2 align = Engine::AlignmentFraction(text.Alignment());
     return {area.X + (area.Width - width) * align.x, area.Y + (area.Height - height) * align.y, width, height};
 }
 
-Rect Box(const Engine::SceneObject& object) { return object.GetComponent<Engine::RectTransform>()->CanvasRect(); }
+Rect Box(const Engine::SceneObject& object) { return object.GetComponent<Engine::RectTransform>()->ScreenRect(); }
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
@@ -99,7 +102,7 @@ TEST_P(HeaderLayout, TitleLevelAndCoinsDoNotMeet) {
 
 INSTANTIATE_TEST_SUITE_P(SupportedSizes, HeaderLayout,
                          ::testing::Values(std::pair{360, 640}, std::pair{720, 1280}, std::pair{1080, 1920},
-                                           std::pair{1440, 2560}),
+                                           std::pair{1440, 2560}, std::pair{720, 1600}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

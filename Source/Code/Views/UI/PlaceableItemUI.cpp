@@ -287,11 +287,6 @@ void PlaceableItemUI::UpdateIconPositionToPointer(const Engine::PointerEventData
     Engine::RectTransform* iconRT = _iconRT.Get();
     Engine::RectTransform* canvasRT = _rootCanvasRect.Get();
     if (!canvasRT || !iconRT) return;
-    Engine::Canvas* canvas = _rootCanvas.Get();
-    if (canvas && canvas->RenderMode() == Engine::CanvasRenderMode::ScreenSpaceOverlay) {
-        iconRT->SetCanvasPosition(data.Position);
-        return;
-    }
     if (auto point = canvasRT->ScreenToCanvasPoint(data.Position)) iconRT->SetCanvasPosition(*point);
 }
 
