@@ -19,6 +19,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Tests/Game/Flow/FlowGame.h"
+#include "Tests/Game/Robustness/ScreenSizes.h"
 
 namespace RobustnessTests {
 namespace {
@@ -42,14 +43,11 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
 }
 
-class HeaderLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+class HeaderLayout : public ::testing::TestWithParam<ScreenSizeParam> {};
 
 TEST_P(HeaderLayout, TitleLevelAndCoinsDoNotMeet) {
     const auto [width, height] = GetParam();
-    Engine::Screen::SetSize(width, height);
-    struct RestoreSize {
-        ~RestoreSize() { Engine::Screen::SetSize(720, 1280); }
-    } restore;
+    ScreenSize size(GetParam());
     // The real first game scene with its menu header, as the loading scene hands it over.
     GameTests::GameLevel game(0, 0);
     ASSERT_TRUE(game.booted);
@@ -100,12 +98,7 @@ TEST_P(HeaderLayout, TitleLevelAndCoinsDoNotMeet) {
     EXPECT_LE(others[2].second.X + others[2].second.Width, others[1].second.X + others[1].second.Width);
 }
 
-INSTANTIATE_TEST_SUITE_P(SupportedSizes, HeaderLayout,
-                         ::testing::Values(std::pair{360, 640}, std::pair{720, 1280}, std::pair{1080, 1920},
-                                           std::pair{1440, 2560}, std::pair{720, 1600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(SupportedSizes, HeaderLayout, SupportedScreenSizes(), ScreenSizeName);
 
 }  // namespace
 }  // namespace RobustnessTests

@@ -35,6 +35,7 @@
 #include "Engine/UI/UiMask.h"
 #include "Tests/Game/BuildScreen/BuildGame.h"
 #include "Tests/Game/Flow/FlowGame.h"
+#include "Tests/Game/Robustness/ScreenSizes.h"
 
 namespace RobustnessTests {
 namespace {
@@ -135,13 +136,7 @@ private:
     std::map<const Graphic*, std::size_t> _index;
 };
 
-// The screen size for the whole life of a game, set before it boots.
-struct ScreenSize {
-    explicit ScreenSize(std::pair<int, int> size) { Engine::Screen::SetSize(size.first, size.second); }
-    ~ScreenSize() { Engine::Screen::SetSize(720, 1280); }
-};
-
-class ScreenLayout : public ::testing::TestWithParam<std::pair<int, int>> {
+class ScreenLayout : public ::testing::TestWithParam<ScreenSizeParam> {
 protected:
     ScreenLayout() : screen{0, 0, float(GetParam().first), float(GetParam().second)} {}
 
@@ -290,7 +285,7 @@ protected:
         EXPECT_GT(labels, 0);
     }
 
-    ScreenSize size{GetParam()};
+    ScreenSize screenSize{GetParam()};
     GameTests::FlowGame game;
     Rect screen;
     std::shared_ptr<Engine::FontAtlas> font = Engine::FontAtlas::Default();
@@ -374,9 +369,9 @@ TEST_P(ScreenLayout, EveryScreenKeepsItsControlsAndLabelsInPlace) {
 
 // The lifted icon stays under the finger on the scaled hand, and the card lands
 // on the cell the finger lets go over.
-class CardDropOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {
+class CardDropOnScreen : public ::testing::TestWithParam<ScreenSizeParam> {
 protected:
-    ScreenSize size{GetParam()};
+    ScreenSize screenSize{GetParam()};
     GameTests::BuildGame game;
 };
 
@@ -405,19 +400,8 @@ TEST_P(CardDropOnScreen, ACardLandsOnTheCellUnderThePointer) {
     EXPECT_GE(game.Cell(1, 3).OccupantEntity, 0) << "the card's item stands on the cell it was let go over";
 }
 
-INSTANTIATE_TEST_SUITE_P(SupportedSizes, CardDropOnScreen,
-                         ::testing::Values(std::pair{360, 640}, std::pair{720, 1280}, std::pair{1440, 2560},
-                                           std::pair{720, 1600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
-
-INSTANTIATE_TEST_SUITE_P(SupportedSizes, ScreenLayout,
-                         ::testing::Values(std::pair{360, 640}, std::pair{720, 1280}, std::pair{1080, 1920},
-                                           std::pair{1440, 2560}, std::pair{720, 1600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(SupportedSizes, CardDropOnScreen, SupportedScreenSizes(), ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(SupportedSizes, ScreenLayout, SupportedScreenSizes(), ScreenSizeName);
 
 }  // namespace
 }  // namespace RobustnessTests
