@@ -367,15 +367,15 @@ TEST_P(ScreenLayout, EveryScreenKeepsItsControlsAndLabelsInPlace) {
     }
 }
 
-// The lifted icon stays under the finger on the scaled hand, and the card lands
-// on the cell the finger lets go over.
+// The lifted icon stays under the finger on the scaled hand, the card lands on
+// the cell the finger lets go over, and the placed item sells over the trash zone.
 class CardDropOnScreen : public ::testing::TestWithParam<ScreenSizeParam> {
 protected:
     ScreenSize screenSize{GetParam()};
     GameTests::BuildGame game;
 };
 
-TEST_P(CardDropOnScreen, ACardLandsOnTheCellUnderThePointer) {
+TEST_P(CardDropOnScreen, ACardLandsOnTheCellUnderThePointerAndSellsOverTheTrash) {
     ASSERT_TRUE(game.booted);
     game.StartBuild();
     ASSERT_FALSE(game.Cards().empty());
@@ -397,7 +397,13 @@ TEST_P(CardDropOnScreen, ACardLandsOnTheCellUnderThePointer) {
     EXPECT_EQ(card.HighlightedCell(), game.ViewAt(1, 3));
     game.test.PointerUp(to);
     game.test.Step(3);
-    EXPECT_GE(game.Cell(1, 3).OccupantEntity, 0) << "the card's item stands on the cell it was let go over";
+    ASSERT_GE(game.Cell(1, 3).OccupantEntity, 0) << "the card's item stands on the cell it was let go over";
+
+    // Picked up again and let go over the trash zone where it is drawn, it is sold.
+    const Vec2 trash = GameTests::BuildGame::CentreOf(*game.Ui().GameContainerUI->TrashDropZone);
+    game.Drag(game.CellOnScreen(1, 3), trash, 10);
+    game.test.Step(2);
+    EXPECT_EQ(game.Cell(1, 3).OccupantEntity, -1) << "sold over the trash zone";
 }
 
 INSTANTIATE_TEST_SUITE_P(SupportedSizes, CardDropOnScreen, SupportedScreenSizes(), ScreenSizeName);
