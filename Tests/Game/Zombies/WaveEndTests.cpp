@@ -1,3 +1,7 @@
+#include "Code/Views/UI/ResultsWindow.h"
+#include "Code/Views/UI/RewardCardUI.h"
+#include "Engine/Tasks/TaskScheduler.h"
+#include "Tests/Game/FieldWriter.h"
 #include "Tests/Game/Zombies/ZombieFixture.h"
 
 namespace ZombieTests {
@@ -142,6 +146,79 @@ TEST_F(WaveEndTest, ALevelWithoutWavesIsWonWhenCombatStarts) {
                                   "[WaveEndWatcher] Level complete -> Win",
                               }));
 }
+
+// The last wave won at each level of two locations of two levels. The victory
+// window shows the coins, and on a location's last level the turrets that the next
+// location unlocks (Turret2 at 1; Turret3 and Turret1 at 2); the progress moves on.
+struct WinCase {
+    std::string Name;
+    int Location, Level;
+    int Cards;
+    int SavedLocation, SavedLevel;
+};
+
+class WinAtTheWatcher : public WaveEndTest, public ::testing::WithParamInterface<WinCase> {
+public:
+    std::vector<RewardCardUI*> Cards(const SceneObject& content) {
+        std::vector<RewardCardUI*> out;
+        for (const auto& child : content.Children())
+            if (child->ActiveSelf())
+                if (auto* card = child->GetComponent<RewardCardUI>()) out.push_back(card);
+        return out;
+    }
+};
+
+TEST_P(WinAtTheWatcher, PaysTheLevelsRewardsAndSavesTheNextLevel) {
+    const WinCase& c = GetParam();
+    Building();
+    ZombieTemplate("Z");
+    const LevelData level({.WinRewardCoins = 10, .Waves = {Wave(1)}});
+    const LocationData location({.Levels = {level, level}});
+    Levels = {.Locations = {location, location}};
+    auto entry = [](PlaceableObjectType type, int at) {
+        return TurretUpgradeData{.TurretType = type, .UnlockAtLocationIndex = at};
+    };
+    Turrets = {.Entries = {entry(PlaceableObjectType::Turret2, 1), entry(PlaceableObjectType::Turret3, 2),
+                           entry(PlaceableObjectType::Turret1, 2)}};
+    Saved.Location = c.Location;
+    Saved.Level = c.Level;
+    Session.TotalWaves = 1;
+    Start();
+
+    // The window pops its cards in one after another, as tasks.
+    Engine::TaskScheduler tasks;
+    Engine::TaskScheduler::Scope current(tasks);
+    SceneObject* victory = scene->CreateObject("Victory");
+    auto* window = victory->AddComponent<ResultsWindow>();
+    SceneObject* content = victory->AddChild(std::make_unique<SceneObject>("Content"));
+    SceneObject* card = scene->CreateObject("Card");
+    card->AddComponent<RewardCardUI>();
+    card->SetActive(false);
+    TestFields::SetField(*window, "_rewardContent", &content->GetTransform());
+    TestFields::SetField(*window, "_rewardCardUI", card->GetComponent<RewardCardUI>());
+    gameUI->VictoryWindow = window;
+
+    PlayWave();
+    ASSERT_EQ(Session.Phase, GamePhase::Win);
+    for (int i = 0; i < 150; ++i) {  // until every card has popped in
+        Frame();
+        tasks.Advance(Engine::Time::TimeSinceStart(), Engine::Time::RealTimeSinceStart());
+    }
+    EXPECT_EQ(Cards(*content).size(), static_cast<std::size_t>(c.Cards));
+    EXPECT_EQ(saved->Coins, 10);
+    EXPECT_EQ(saved->Location, c.SavedLocation);
+    EXPECT_EQ(saved->Level, c.SavedLevel);
+    const std::string stored = store.GetString("SavedData");
+    EXPECT_NE(stored.find("\"Location\":" + std::to_string(c.SavedLocation)), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"Level\":" + std::to_string(c.SavedLevel)), std::string::npos) << stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinAtTheWatcher,
+                         ::testing::Values(WinCase{"FirstLevel", 0, 0, 1, 0, 1},
+                                           WinCase{"LastLevelOfTheFirstLocation", 0, 1, 2, 1, 0},
+                                           WinCase{"FirstLevelOfTheLastLocation", 1, 0, 1, 1, 1},
+                                           WinCase{"LastLevelOfTheLastLocation", 1, 1, 3, 1, 1}),
+                         [](const auto& info) { return info.param.Name; });
 
 // Winning moves the saved progress: next level, next location, or stays at the last.
 TEST(WaveEndProgress, WinningAdvancesTheSavedLevelOrLocation) {

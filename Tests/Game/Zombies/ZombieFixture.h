@@ -96,6 +96,7 @@ public:
 
     // What Start hands the systems; tests change these first.
     LevelsConfig::Values Levels{};
+    TurretUpgradesConfig::Values Turrets{};
     SavedData Saved;
     SessionData Session;
     GameEvents Events;
@@ -233,7 +234,7 @@ public:
         container->Bind<VibrationManager>();
         container->BindWithConstructor<RewardService, LevelsConfig*, TurretUpgradesConfig*, SavedData*,
                                        SavingExtension*, GameEvents*>();
-        container->BindInstance(std::make_shared<TurretUpgradesConfig>());
+        container->BindInstance(std::make_shared<TurretUpgradesConfig>(Turrets));
         if (WithUi) {
             BuildUi();
             container->BindInstance<GameUI>(gameUI);
