@@ -172,6 +172,31 @@ TEST_F(Combat, TurnsAtItsTurnSpeedAndFiresOnceWithinFourDegrees) {
     EXPECT_NEAR(Engine::Math::Angle(t.Object->GetTransform().Up(), Engine::Math::Up()), 0.0f, 0.01f);
 }
 
+// A turret that cannot turn, with a zombie `Degrees` off its facing.
+struct AimCase {
+    const char* Name;
+    float Degrees;
+    bool Fires;
+};
+
+class AimTolerance : public TurretFixture, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(AimTolerance, ATurretFiresOnlyWithinFourDegreesOfItsTarget) {
+    Start(false);
+    Turret t = MakeTurret({.TurnSpeed = 0.0f});
+    const float rad = GetParam().Degrees * Engine::Math::Deg2Rad;
+    MakeZombie({5.0f * std::sin(rad), 0.0f, 5.0f * std::cos(rad)});
+    Frame(10);
+    EXPECT_EQ(!t.Shooter->Shots.empty(), GetParam().Fires);
+    EXPECT_NEAR(Yaw(t.Object->GetTransform()), 0.0f, 1e-4f) << "it did not turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AimTolerance,
+                         ::testing::Values(AimCase{"Ahead", 0.0f, true}, AimCase{"Right39", 3.9f, true},
+                                           AimCase{"Left39", -3.9f, true}, AimCase{"Right41", 4.1f, false},
+                                           AimCase{"Left41", -4.1f, false}, AimCase{"Right10", 10.0f, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(Combat, AimTestTable) {
     Engine::SceneObject* o = scene->CreateObject("Root");
     Engine::Transform& root = o->GetTransform();
