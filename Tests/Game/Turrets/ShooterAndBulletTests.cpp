@@ -58,6 +58,42 @@ TEST_F(Shooters, WithoutBulletTemplateNothingLeavesOrPlays) {
     EXPECT_TRUE(LiveBullets().empty());
 }
 
+// The shot feedback plays on every shot that leaves a bullet, from either shooter.
+TEST_F(Shooters, AShotThatLeavesABulletPlaysTheShotFeedback) {
+    for (bool spread : {false, true}) {
+        for (bool withBullet : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (spread ? "spread" : "single") << (withBullet ? " with" : " without")
+                                            << " a bullet template");
+            SceneObject* turret = scene->CreateObject("Turret");
+            SceneObject* barrel = turret->AddChild(std::make_unique<SceneObject>("Barrel"));
+            auto* feedback = turret->AddComponent<Engine::FeedbackPlayer>();
+            Engine::FeedbackStep pop;
+            pop.Kind = Engine::FeedbackStepKind::ScalePop;
+            pop.Target = &barrel->GetTransform();
+            pop.Delay = 1.0f;  // still waiting right after the shot
+            feedback->Steps().push_back(pop);
+            BulletBehaviour* bullet = withBullet ? BulletTemplate() : nullptr;
+            TurretShooterBase* shooter = nullptr;
+            if (spread) {
+                auto* s = turret->AddComponent<WiredSpread>();
+                s->Wire(bullet);
+                s->WireFeedback(feedback);
+                s->Muzzles().push_back(&barrel->GetTransform());
+                shooter = s;
+            } else {
+                auto* s = turret->AddComponent<WiredSingle>();
+                s->Wire(bullet);
+                s->WireFeedback(feedback);
+                s->SetMuzzle(&barrel->GetTransform());
+                shooter = s;
+            }
+            ASSERT_FALSE(feedback->IsPlaying());
+            EXPECT_EQ(shooter->TryShoot(nullptr, 1.0f), withBullet);
+            EXPECT_EQ(feedback->IsPlaying(), withBullet);
+        }
+    }
+}
+
 struct FanCase {
     const char* Name;
     int Pellets;

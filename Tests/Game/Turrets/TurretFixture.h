@@ -90,6 +90,7 @@ public:
         this->_hud = hud;
         this->_root = root;
     }
+    void WireFeedback(Engine::FeedbackPlayer* feedback) { this->_shootFeedback = feedback; }
 };
 class WiredSingle : public Wired<SingleShotShooter> {
     ENGINE_COMPONENT(WiredSingle)
