@@ -177,6 +177,9 @@ TEST_F(Equipment, BuyingPaysRaisesTheLevelRebuildsTheScreenAndSavesLast) {
         announced.push_back(coins);
         storedAtAnnouncement.push_back(test.Host().Preferences().GetString("SavedData"));
     });
+    std::vector<std::string> storedAtPurchase;
+    Popup().OnPurchased.Add(
+        [&] { storedAtPurchase.push_back(test.Host().Preferences().GetString("SavedData")); });
     const std::string before = test.Host().Preferences().GetString("SavedData");
     EXPECT_EQ(Coins(), "50");
 
@@ -192,6 +195,8 @@ TEST_F(Equipment, BuyingPaysRaisesTheLevelRebuildsTheScreenAndSavesLast) {
     EXPECT_EQ(Saved().Coins, 10);
     EXPECT_EQ(announced, std::vector<int>{10});
     EXPECT_EQ(storedAtAnnouncement.at(0), before) << "the profile is saved after the announcements";
+    ASSERT_EQ(storedAtPurchase.size(), 1u);
+    EXPECT_EQ(storedAtPurchase.at(0), before) << "and after the purchase event";
     EXPECT_EQ(test.Host().Preferences().GetString("SavedData"),
               "{\"Location\":0,\"Level\":0,\"Coins\":10,\"IsSounds\":true,\"IsMusic\":true,\"IsVibration\":true,"
               "\"TurretUpgrades\":[{\"Type\":0,\"Unlocked\":true,\"Level\":1}]}");
@@ -207,6 +212,32 @@ TEST_F(Equipment, BuyingPaysRaisesTheLevelRebuildsTheScreenAndSavesLast) {
     EXPECT_EQ(Saved().Coins, 10) << "too few coins: nothing is bought";
     ClickPopup("Window/CloseButton");
     EXPECT_FALSE(PopupObject().ActiveSelf());
+}
+
+// Coins exactly equal to the price buy; the rebuild after the purchase replaces
+// the cards at once, leaving one card per entry in each chapter.
+TEST_F(Equipment, ThePriceExactlyBuysAndTheRebuildLeavesOneCardPerEntry) {
+    ASSERT_TRUE(booted);
+    const std::vector<TurretLevelData> levels = {{0, 1.0f}, {40, 1.5f}, {100, 3.0f}};
+    Make({Entry(Type::Turret1, 0, levels), Entry(Type::Turret2, 0, levels), Entry(Type::Turret3, 1, levels)}, 1, 40);
+    ASSERT_EQ(Cards(0).size(), 2u);
+    ASSERT_EQ(Cards(1).size(), 1u);
+
+    Click(*Cards(0).at(0));
+    ASSERT_TRUE(PopupObject().ActiveSelf());
+    EXPECT_EQ(PopupText("Window/BuyButton/Price/PriceText"), "40");
+    EXPECT_TRUE(BuyActive()) << "40 coins buy a level of 40";
+    Popup().Buy();
+    EXPECT_EQ(Saved().Coins, 0);
+    ASSERT_EQ(Saved().TurretUpgrades.size(), 1u);
+    EXPECT_EQ(Saved().TurretUpgrades[0].Level, 1);
+    EXPECT_EQ(Cards(0).size(), 2u) << "in the frame of the purchase";
+    EXPECT_EQ(Cards(1).size(), 1u);
+    EXPECT_EQ(Coins(), "0");
+    test.Step();
+    EXPECT_EQ(Cards(0).size(), 2u);
+    EXPECT_EQ(Cards(1).size(), 1u);
+    EXPECT_FALSE(BuyActive()) << "nothing left for the next level";
 }
 
 TEST_F(Equipment, PopupStatesForMaximumMissingEntriesNegativeCostsAndSavedStates) {
