@@ -4,10 +4,13 @@
 #include "Engine/Di/IInjectable.h"
 
 class GameEvents;
+class GameUI;
 class SessionData;
 
 // The survivors' health on the roof, mirrored into the session for the labels.
 // When it reaches 0 the level is lost: reported once and GameOver requested once.
+// Every change is written into the battle display's health label at once, so the
+// label never shows a value the survivors no longer have (a bullet's hit included).
 class SurvivorsHealth : public Engine::Behaviour, public Engine::IInjectable, public IAttackable {
     ENGINE_COMPONENT(SurvivorsHealth)
 public:
@@ -28,8 +31,11 @@ protected:
     void OnCreate() override;
 
 private:
+    void ShowHealth();
+
     int _maxHealth = 5;
     SessionData* _session = nullptr;
     GameEvents* _events = nullptr;
+    GameUI* _gameUI = nullptr;  // absent outside a game scene: then no label is written
     int _current = 0;
 };

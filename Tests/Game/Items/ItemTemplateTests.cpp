@@ -197,11 +197,12 @@ TEST_F(ShippedItems, EachTemplateBecomesOneEntityWithWhatItsKindNeeds) {
             EXPECT_EQ(collider->Layer(), draggable);
         }
 
-        // The model stands on its root and stays inside its one-unit cell.
+        // The model stands on its root and stays inside its one-unit cell; the
+        // tallest, the turrets, raise their heads just over the survivors' to fire across them.
         const Extent extent = RenderedExtent(*copy);
         ASSERT_FALSE(extent.Empty());
         EXPECT_NEAR(extent.Min.y, 0.0f, 0.02f);
-        EXPECT_LE(extent.Max.y, 1.1f);
+        EXPECT_LE(extent.Max.y, 1.3f);
         EXPECT_GE(std::min(extent.Min.x, extent.Min.z), -0.5f - 1e-4f);
         EXPECT_LE(std::max(extent.Max.x, extent.Max.z), 0.5f + 1e-4f);
 
