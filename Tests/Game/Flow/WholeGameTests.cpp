@@ -40,29 +40,32 @@ TEST(WholeGame, PlaysALevelFromLaunchToRestartWithTheMouse) {
                              folder.Path() / "output.txt");
     ASSERT_EQ(code, 0);
 
-    // The survivors fell: the defeat reward was paid and saved, and the restart replays the same level.
+    // The turret beside the generator held the roof: the win reward was paid and saved, and the
+    // restart plays the next level.
     std::ifstream prefs(data / "prefs.json");
     ASSERT_TRUE(prefs.good());
     const nlohmann::json store = nlohmann::json::parse(prefs);
     EXPECT_EQ(store.at("SavedData").get<std::string>(),
-              R"({"Location":0,"Level":0,"Coins":28,"IsSounds":true,"IsMusic":true,"IsVibration":true,)"
+              R"({"Location":0,"Level":1,"Coins":40,"IsSounds":true,"IsMusic":true,"IsVibration":true,)"
               R"("TurretUpgrades":[{"Type":0,"Unlocked":true,"Level":-1},{"Type":1,"Unlocked":false,"Level":-1},)"
               R"({"Type":2,"Unlocked":false,"Level":-1}]})");
 
     EXPECT_EQ(Lines(data / "analytics.jsonl"),
               (std::vector<std::string>{
                   R"({"event":"level_started","level":"Location: 1, Level: 1"})",
-                  R"({"event":"level_finished","level":"Location: 1, Level: 1","completed":false,"score":0})",
-                  R"({"event":"currency_given","currency":"Coins","amount":28,"item_type":"Defeat","item_id":"DefeatReward"})",
-                  R"({"event":"level_started","level":"Location: 1, Level: 1"})",
+                  R"({"event":"currency_given","currency":"Coins","amount":40,"item_type":"Win","item_id":"WinReward"})",
+                  R"({"event":"level_finished","level":"Location: 1, Level: 1","completed":true,"score":1})",
+                  R"({"event":"level_started","level":"Location: 1, Level: 2"})",
               }));
 
     // The log tells the same story in order, and nothing went wrong.
     const std::vector<std::string> expected = {
         "Menu",
         "[LevelInitSystem] Init Location=0, SubLevel=0, BuildingPrefab=BuildingSuburbs",
+        "[WaveEndWatcher] Wave 1 / 2 finished -> Build",
+        "[WaveEndWatcher] Level complete -> Win",
         "Menu",
-        "[LevelInitSystem] Init Location=0, SubLevel=0, BuildingPrefab=BuildingSuburbs",
+        "[LevelInitSystem] Init Location=0, SubLevel=1, BuildingPrefab=BuildingSuburbs",
     };
     const std::vector<std::string> lines = Lines(log);
     auto at = lines.begin();

@@ -130,9 +130,9 @@ float RateOf(const Engine::Text& label) { return std::stof(label.GetText()); }
 TEST(TurretWholeGame, APoweredTurretHoldsTheRoofAndAMultiplierSpeedsItUp) {
     TurretGame game;
     ASSERT_TRUE(game.booted);
-    // Two upgrades bought earlier: 3 damage a bullet, two hits a walker.
+    // One upgrade bought earlier: 2 damage a bullet, two hits a walker.
     SavedData& saved = *game.App().Resolve<SavedData>();
-    saved.TurretUpgrades = {{.Type = Type::Turret1, .Unlocked = true, .Level = 2}};
+    saved.TurretUpgrades = {{.Type = Type::Turret1, .Unlocked = true, .Level = 1}};
 
     Engine::Random::Seed(FirstHandWithAWire);
     game.StartBuild();

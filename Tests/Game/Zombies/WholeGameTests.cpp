@@ -80,11 +80,14 @@ std::vector<std::string> WaveLines(ZombieGame& game) {
 }
 
 // The first level, no turret placed: every zombie walks in, climbs, chases and
-// strikes the survivors once, and the survivors (10) outlast the 3 + 5 strikes.
+// strikes the survivors once. Its walkers outnumber the shipped survivors' health,
+// so here the survivors get 10 and outlast the 3 + 5 strikes.
 TEST(ZombieWholeGame, FirstLevelIsPlayedThroughItsWavesToAWinThatPaysAndSavesTheNextLevel) {
     ZombieGame game(0, 0);
     ASSERT_TRUE(game.booted);
     ASSERT_NE(game.Survivors(), nullptr);
+    game.Survivors()->SetMaxHealth(10);
+    game.Survivors()->RestoreToFull();
     game.StartBuild();
     ASSERT_NE(game.PlayButton(), nullptr);
     const int startCoins = game.Session().CombatCoins;
@@ -155,7 +158,7 @@ TEST(ZombieWholeGame, WeakSurvivorsFallAndTheLevelEndsInGameOver) {
     ZombieGame game(0, 0);
     ASSERT_TRUE(game.booted);
     game.StartBuild();
-    game.Survivors()->ApplyDamage(8, Engine::Vec3(0, 0, 1));
+    game.Survivors()->ApplyDamage(game.Survivors()->Current() - 2, Engine::Vec3(0, 0, 1));
     ASSERT_EQ(game.Session().SurvivorsHealth, 2);
     const int startCoins = game.Session().CombatCoins;
     Watcher watch(game);
