@@ -258,9 +258,9 @@ const Case kCases[] = {
      {"Assets/Config/GridConfig.json: $.CellSize: 1e+19 is out of range; expected 0.01 to 100" + kIgnored},
      Outcome::Plays},
     {"survivors of radius 1e30",
-     [](auto& a) { a.Replace("Templates/Survivors.json", R"("_radius": 0.5)", R"("_radius": 1e30)"); },
-     {"Assets/Templates/Survivors.json: $.components[0]._radius: 1e+30 is out of range; expected 0 to 100000" +
-      kIgnored},
+     [](auto& a) { a.Replace("Templates/Survivors.json", R"("_radius": 0.15)", R"("_radius": 1e30)"); },
+     {"Assets/Templates/Survivors.json: $.children[0].components[0]._radius: 1e+30 is out of range; expected 0 to "
+      "100000" + kIgnored},
      Outcome::Plays},
     {"zombies spawning 1e30 away",
      [](auto& a) { a.Replace("Templates/BuildingSuburbs.json", R"("SpawnRadius": 14.0)", R"("SpawnRadius": 1e30)"); },
