@@ -11,7 +11,10 @@
 class BulletBehaviour : public Engine::Behaviour {
     ENGINE_COMPONENT(BulletBehaviour)
 public:
-    void Describe(Engine::Fields& f) override { f("_speed", _speed)("_lifetime", _lifetime)("_collider", _collider); }
+    // A bullet that barely moves never reaches a zombie.
+    void Describe(Engine::Fields& f) override {
+        f.Playable("_speed", _speed, 0.1, 10000)("_lifetime", _lifetime)("_collider", _collider);
+    }
 
     // Arms the bullet: damage never below 0, flown time back to 0; its body (if
     // any) is made kinematic without gravity.

@@ -7,8 +7,11 @@
 #include "Engine/Physics/KinematicBody.h"
 
 void TurretShooterBase::Describe(Engine::Fields& f) {
-    f("_root", _root)("_shootFeedback", _shootFeedback)("_bulletPrefab", _bulletPrefab)("_shotVFX", _shotVFX)(
-        "_fireRate", _fireRate)("_turnSpeed", _turnSpeed)("_range", _range)("_hud", _hud);
+    // A rate below its floor of 0.01 has a meaning; a hundred shots a second or a range that
+    // reaches nothing does not make a level a player can read.
+    f("_root", _root)("_shootFeedback", _shootFeedback)("_bulletPrefab", _bulletPrefab)("_shotVFX", _shotVFX)
+        .Playable("_fireRate", _fireRate, -Engine::Unbounded, 100)("_turnSpeed", _turnSpeed)
+        .Playable("_range", _range, 0.1, 1000)("_hud", _hud);
 }
 
 Engine::Transform& TurretShooterBase::Root() const { return _root ? *_root : Owner().GetTransform(); }
