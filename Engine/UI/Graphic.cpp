@@ -53,7 +53,7 @@ bool Graphic::HitTest(Vec2 screen, CanvasPointMemo& memo) const {
 }
 
 Color Graphic::DrawColor() const {
-    Color c = _color;
+    Color c{_color.r * _stateTint.r, _color.g * _stateTint.g, _color.b * _stateTint.b, _color.a * _stateTint.a};
     c.a *= CanvasGroup::EffectiveAlpha(Owner());
     return c;
 }

@@ -16,6 +16,11 @@ class Graphic : public Behaviour {
 public:
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
+    // A tint over the colour that the graphic's owner sets for its state (a button:
+    // normal, pressed, disabled); white leaves the colour as it is. Kept apart from
+    // the colour, which content and tweens own.
+    Color StateTint() const { return _stateTint; }
+    void SetStateTint(Color c) { _stateTint = c; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool v) { _raycastTarget = v; }
 
@@ -36,7 +41,7 @@ public:
     bool HitTest(Vec2 screen) const;
     // The same, reusing the canvas point of earlier graphics of the same canvas.
     bool HitTest(Vec2 screen, CanvasPointMemo& memo) const;
-    // The colour with the alpha of the canvas groups above folded in.
+    // The colour times the state tint, with the alpha of the canvas groups above folded in.
     Color DrawColor() const;
 
 protected:
@@ -44,6 +49,7 @@ protected:
 
 private:
     Color _color = Color::White();
+    Color _stateTint = Color::White();
     bool _raycastTarget = true;
     // GetCanvas as of a structure version (enabled flags and parents are part of it).
     mutable Canvas* _canvas = nullptr;
