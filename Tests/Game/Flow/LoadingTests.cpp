@@ -8,6 +8,11 @@
 namespace GameTests {
 namespace {
 
+Engine::Task CloseThenMark(LoadingTransitionEffect* cover, float duration, bool* closed) {
+    co_await cover->CloseState(duration);
+    *closed = true;
+}
+
 // The game as a player starts it: the loading scene first, with a saved profile.
 struct Launch {
     Engine::TestHost test;
@@ -76,6 +81,32 @@ TEST(LoadingScene, ARestartInProgressDoesNotLoadWhenTheCoverIsOpenedMeanwhile) {
     game.test.Step(60);
     EXPECT_EQ(game.ActiveScene(), FirstLocationScene) << "the cancelled restart loaded nothing";
     EXPECT_TRUE(game.Uncovered());
+}
+
+// The restart's load starts one frame after the cover has closed: the frames a
+// plain close takes, then one more.
+TEST(LoadingScene, ARestartLoadsOneFrameAfterTheCoverHasClosed) {
+    Launch game(0);
+    ASSERT_TRUE(game.booted);
+    ASSERT_TRUE(game.test.StepUntil([&] { return game.Uncovered(); }, 180));
+    bool closed = false;
+    CloseThenMark(LoadingTransitionEffect::Instance(), 0.5f, &closed);
+    int closeFrames = 0;
+    while (!closed && closeFrames < 120) {
+        game.test.Step();
+        ++closeFrames;
+    }
+    ASSERT_TRUE(closed);
+    LoadingTransitionEffect::Instance()->OpenState(0.0f);
+    ASSERT_TRUE(game.test.StepUntil([&] { return game.Uncovered(); }, 10));
+
+    SceneTransition::LoadSingleWithFade(ReloadingScene, 0.5f);
+    int loadFrames = 0;
+    while (!game.test.Host().Scenes().HasPendingLoad() && game.ActiveScene() != ReloadingScene && loadFrames < 120) {
+        game.test.Step();
+        ++loadFrames;
+    }
+    EXPECT_EQ(loadFrames, closeFrames + 1);
 }
 
 TEST(LoadingScene, ARestartComesBackThroughTheCoverToTheSavedLocationWithOneCover) {

@@ -73,6 +73,16 @@ TEST(PhaseView, EachPhaseSwitchesCamerasAndScreens) {
     EXPECT_FALSE(game.Ui().VictoryWindow->Owner().ActiveSelf()) << "the wave-end watcher opens the victory window";
 }
 
+TEST(PhaseView, AWinHidesTheGameOverWindowAndLeavesTheVictoryWindowToTheWatcher) {
+    FlowGame game;
+    ASSERT_TRUE(game.booted);
+    game.Ui().GameOverWindow->Owner().SetActive(true);
+    game.Ui().VictoryWindow->Owner().SetActive(true);
+    game.Events().PhaseRequested(GamePhase::Win);
+    EXPECT_FALSE(game.Ui().GameOverWindow->Owner().ActiveSelf());
+    EXPECT_TRUE(game.Ui().VictoryWindow->Owner().ActiveSelf());
+}
+
 TEST(PhaseView, GameOverPaysOnceAndOnlyAMenuRequestLeavesIt) {
     FlowGame game(0, 1);
     ASSERT_TRUE(game.booted);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Code/Configs/LinksConfig.h"
+#include "Code/Views/UI/GlowingTextAnimation.h"
 #include "Code/Views/UI/MenuTab.h"
 #include "Code/Views/UI/RewardCardUI.h"
 #include "Engine/Platform/RecordingUrlOpener.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
 #include "Engine/UI/UiImage.h"
 #include "Tests/Game/Flow/FlowGame.h"
 
@@ -57,6 +61,17 @@ TEST(MainMenu, TheInventoryTabShowsTheEquipmentAreaAndTheGameTabHidesIt) {
     game.Click(*menu.GameTab()->InactiveButton());
     EXPECT_TRUE(menu.GameTab()->IsSelected());
     EXPECT_FALSE(menu.EquipmentWindow()->ActiveSelf());
+}
+
+TEST(Header, ShowsTheSavedCoinTotalFromItsCreation) {
+    Engine::TestHost test;
+    GameSetup::Register(test.Host());
+    test.Host().Preferences().SetString(
+        "SavedData", R"({"Location":0,"Level":0,"Coins":340,"IsSounds":true,"IsMusic":true,"IsVibration":true})");
+    ASSERT_TRUE(test.Boot(FirstLocationScene));
+    test.Step(2);
+    GameUI& ui = *test.GetRuntime().FindObjectOfType<GameUI>(true);
+    EXPECT_EQ(ui.HeaderUI->Owner().FindChild("Coins/CoinsText")->GetComponent<Engine::Text>()->GetText(), "340");
 }
 
 struct Settings : ::testing::Test {
@@ -132,6 +147,39 @@ TEST_F(Settings, EachSwitchFlipsItsFlagSavesTheProfileAndSoundsTwoClicks) {
     game.Click(Switch("Sounds"));
     EXPECT_EQ(game.ClicksHeard(true), audible + 2) << "and turning them on once, after unmuting";
     EXPECT_EQ(game.SavedText(), noVibration) << "sounds off and on again";
+}
+
+TEST_F(Settings, TheOpeningPopPeaksAtOnePointTwo) {
+    game.Click(*settingsButton);
+    float peak = window->GetTransform().LocalScale().x;
+    for (int f = 0; f < 30; ++f) {
+        game.test.Step();
+        peak = std::max(peak, window->GetTransform().LocalScale().x);
+    }
+    EXPECT_NEAR(peak, 1.2f, 0.005f);
+    EXPECT_FLOAT_EQ(window->GetTransform().LocalScale().x, 1.0f);
+}
+
+// Each switch sounds its second cue after the change and saves the new value.
+TEST_F(Settings, EverySwitchCuesAgainAfterItsChangeAndSavesTheNewValue) {
+    Open();
+    const struct {
+        const char* Row;
+        const char* Key;
+        bool SavedData::*Flag;
+    } switches[] = {{"Vibration", "IsVibration", &SavedData::IsVibration},
+                    {"Music", "IsMusic", &SavedData::IsMusic},
+                    {"Sounds", "IsSounds", &SavedData::IsSounds}};
+    for (const auto& sw : switches) {
+        SCOPED_TRACE(sw.Row);
+        const bool before = game.Saved().*sw.Flag;
+        const int cues = game.ClicksHeard(false);
+        game.Click(Switch(sw.Row));
+        EXPECT_EQ(game.Saved().*sw.Flag, !before);
+        EXPECT_EQ(game.ClicksHeard(false), cues + 2) << "one cue before the change, one after";
+        const std::string saved = std::string("\"") + sw.Key + "\":" + (before ? "false" : "true");
+        EXPECT_NE(game.SavedText().find(saved), std::string::npos) << game.SavedText();
+    }
 }
 
 TEST_F(Settings, ThePrivacyControlHandsTheConfiguredLinkToTheOpener) {
@@ -267,6 +315,17 @@ TEST_F(Results, PressingRestartBeforeTheSequenceEndsDoesNothing) {
     EXPECT_EQ(game.ActiveScene(), ReloadingScene) << "without a cover the restart loads at once";
 }
 
+TEST_F(Results, APopInEasesOutQuadratically) {
+    Engine::SceneObject* card = game.test.GetRuntime().ActiveScene()->CreateObject("Card");
+    card->GetTransform().SetLocalScale(Engine::Vec3(0.6f));
+    // 0.2 s at 60 frames a second: the call takes the first step, five frames later half the time has run.
+    ResultsWindow::PopIn(card->GetTransform(), 0.2f);
+    game.test.Step(5);
+    EXPECT_NEAR(card->GetTransform().LocalScale().x, 0.6f + 0.4f * (1.0f - 0.5f * 0.5f), 1e-4f);
+    game.test.Step(7);
+    EXPECT_FLOAT_EQ(card->GetTransform().LocalScale().x, 1.0f);
+}
+
 TEST_F(Results, APopInOfNoDurationIsFullAtItsFirstStepAndEndsAFrameLater) {
     Engine::SceneObject* card = game.test.GetRuntime().ActiveScene()->CreateObject("Card");
     card->GetTransform().SetLocalScale(Engine::Vec3(0.6f));
@@ -275,6 +334,31 @@ TEST_F(Results, APopInOfNoDurationIsFullAtItsFirstStepAndEndsAFrameLater) {
     EXPECT_FALSE(pop.IsCompleted());
     game.test.Step();
     EXPECT_TRUE(pop.IsCompleted());
+}
+
+// A glowing label fades in over a second from clear to its own colour, out over
+// the next, and so on while it is shown.
+TEST(GlowingText, FadesInAndOutOverASecondEachWayEndlessly) {
+    FlowGame game;
+    ASSERT_TRUE(game.booted);
+    Engine::SceneObject* object = game.test.GetRuntime().ActiveScene()->CreateObject("Glow");
+    object->SetActive(false);
+    auto* label = object->AddComponent<Engine::Text>();
+    label->SetColor({1.0f, 0.8f, 0.2f, 0.9f});
+    object->AddComponent<GlowingTextAnimation>();
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 0.0f) << "clear when shown";
+    const struct {
+        int Frames;
+        float Alpha;
+    } samples[] = {{60, 0.9f}, {60, 0.0f}, {60, 0.9f}};
+    int at = 0;
+    for (const auto& sample : samples) {
+        game.test.Step(sample.Frames);
+        at += sample.Frames;
+        EXPECT_NEAR(label->GetColor().a, sample.Alpha, 1e-3f) << at << " frames";
+        EXPECT_FLOAT_EQ(label->GetColor().g, 0.8f) << "the colour itself stays";
+    }
 }
 
 }  // namespace
