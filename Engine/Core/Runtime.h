@@ -48,6 +48,15 @@ public:
     // Runs one frame of `unscaledDelta` real seconds.
     void Step(float unscaledDelta);
 
+    // Content that leaves the game nothing to play asks the host to stop; the caller has
+    // logged why. The host ends the run after the frame (or the boot) that asked.
+    void RequestStop(std::string reason) {
+        if (!_stopRequested) _stopReason = std::move(reason);
+        _stopRequested = true;
+    }
+    bool StopRequested() const { return _stopRequested; }
+    const std::string& StopRequestReason() const { return _stopReason; }
+
     // Hooks of the engine's other modules, called at their stage in order added.
     EventHandle AddStageHook(FrameStage stage, std::function<void()> hook);
     void RemoveStageHook(FrameStage stage, EventHandle handle);
@@ -110,6 +119,8 @@ private:
     std::vector<RefBase> _pendingDestroy;
     std::vector<Event<>> _stageHooks;
     Runtime* _previous = nullptr;
+    bool _stopRequested = false;
+    std::string _stopReason;
 };
 
 // Gameplay-side shorthands for the current runtime.

@@ -139,10 +139,26 @@ bool GameHost::Boot(int firstScene) {
         return false;
     }
     if (_scenes->SceneCount() == 0) {
-        Log::Info("[GameHost] The build list is empty.");
-        return true;
+        if (_options.ProjectContextTemplate.empty()) {
+            Log::Info("[GameHost] The build list is empty.");
+            return true;
+        }
+        // An application with its services but no scene has nothing to show, for ever.
+        _stopped = true;
+        _stopReason = "no scene to load";
+        Log::Error("[GameHost] " + AssetDatabase::DisplayPath("Scenes/BuildList.json") +
+                   " lists no scene: the game cannot go on and stops.");
+        return false;
     }
-    return _scenes->LoadScene(firstScene);
+    const bool loaded = _scenes->LoadScene(firstScene);
+    TakeStopRequest();
+    return loaded && !_stopped;
+}
+
+void GameHost::TakeStopRequest() {
+    if (_stopped || !_runtime->StopRequested()) return;
+    _stopped = true;
+    _stopReason = _runtime->StopRequestReason();
 }
 
 bool GameHost::BuildApplicationScope() {
@@ -188,6 +204,7 @@ void GameHost::Step(float dt) {
         _stopReason = e.what();
         Log::Error(std::string("[GameHost] The game stops: ") + e.what());
     }
+    TakeStopRequest();
     ++_frames;
 }
 

@@ -92,6 +92,7 @@ public:
 
 private:
     bool BuildApplicationScope();
+    void TakeStopRequest();
 
     HostOptions _options;
     std::filesystem::path _dataDir;

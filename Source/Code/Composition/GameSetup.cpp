@@ -13,10 +13,12 @@
 #include "Code/ECS/EcsStartUps/EcsGameStartUp.h"
 #include "Code/ECS/Providers/RegisterProviders.h"
 #include "Code/Other/SoundControl.h"
+#include "Code/Views/LoadingSceneController.h"
 #include "Code/Views/UI/RegisterScreens.h"
 #include "Code/Views/Turrets/RegisterTurretViews.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/SceneManager.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Di/ProjectContext.h"
 #include "Engine/Host/GameHost.h"
@@ -41,6 +43,11 @@ void GameSetup::Register(Engine::GameHost& host) {
     assets.RegisterRecordLoader<ZombiesConfig>("Config");
     assets.RegisterRecordLoader<PuzzleConfig>("Config");
     assets.RegisterRecordLoader<PlaceableItemsConfig>("Config");
+
+    // A scene of the build list that leads nowhere stops the game instead of sitting behind the cover.
+    host.GetRuntime().ActiveSceneChanged.Add([&host](Engine::Scene*, Engine::Scene* to) {
+        if (to && !host.Scenes().ScenePath(to->BuildIndex()).empty()) LoadingSceneController::LeadsToALevel(*to);
+    });
 
     // Records name their templates; whoever spawns one resolves the name through the library.
     auto& app = host.Project().Container();

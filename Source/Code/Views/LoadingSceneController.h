@@ -21,6 +21,9 @@ public:
 
     void OnActiveSceneChanged(Engine::Scene* from, Engine::Scene* to);
     static bool LoadStarted() { return s_loadStarted; }
+    // A scene the game arrives in must go on to a level: hold a loading controller or a
+    // level's start-up. Otherwise says so, asks the host to stop and returns false.
+    static bool LeadsToALevel(Engine::Scene& scene);
 
 protected:
     void OnCreate() override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Code/Composition/GameSetup.h"
+#include "Code/Statics/SceneTransition.h"
 #include "Code/Views/UI/MenuTab.h"
 #include "Code/Views/UI/MenuUI.h"
 #include "Engine/Content/SceneManager.h"
@@ -42,6 +43,27 @@ struct Case {
 const std::string kStops = "[GameHost] The game cannot go on without it and stops.";
 const std::string kSceneStops =
     "[GameHost] Assets/Scenes/Location1.json could not be loaded: the game cannot go on and stops.";
+std::string NoLevel(const std::string& why) {
+    return "[LoadingSceneController] " + why + ": the game cannot reach a level and stops.";
+}
+std::string WrongLoadingIndex(const std::string& file, int index, int scene) {
+    return NoLevel("Assets/Scenes/" + file + ": $.objects[1].components[0]._loadingSceneIndex: " +
+                   std::to_string(index) + " is not this scene's build index (" + std::to_string(scene) + ")");
+}
+void SetLoadingIndex(const AssetsCopy& a, const std::string& file, int from, const std::string& to) {
+    a.Replace("Scenes/" + file, "\"_loadingSceneIndex\": " + std::to_string(from), "\"_loadingSceneIndex\": " + to);
+}
+// As the results window's restart control does it: through the cover into build index 1.
+void RestartThroughCover(Engine::TestHost& test) {
+    SceneTransition::LoadSingleWithFade(1, 0.5f);
+    for (int i = 0; i < 150 && !test.Host().Stopped(); ++i) test.Host().Step(1.0f / 60.0f);
+}
+const std::string kNoController =
+    NoLevel("Assets/Scenes/Loading.json holds neither a LoadingSceneController nor an EcsGameStartUp");
+std::string OwnIndex(int index) {
+    return NoLevel("Assets/Config/LevelsConfig.json: $.Locations[0].SceneIndex: " + std::to_string(index) +
+                   " is the loading scene's own build index, not a location's scene");
+}
 const std::string kNoSession = "[DiContainer] No binding for SessionData, needed by PhaseViewController";
 
 // `levels` objects inside one another, as a scene's first object.
@@ -233,6 +255,54 @@ const Case kCases[] = {
      },
      {"path 'Templates/ProjectContext.json' leads outside Assets", kStops},
      Outcome::Stops},
+    // The loading flow: where no level can be reached the game says why and stops, instead of
+    // keeping the cover up for ever.
+    {"the loading scene's index names the second loading scene",
+     [](auto& a) { SetLoadingIndex(a, "Loading.json", 0, "1"); }, {WrongLoadingIndex("Loading.json", 1, 0)},
+     Outcome::Stops},
+    {"the loading scene's index is negative", [](auto& a) { SetLoadingIndex(a, "Loading.json", 0, "-1"); },
+     {WrongLoadingIndex("Loading.json", -1, 0)}, Outcome::Stops},
+    {"the loading scene's index names a location", [](auto& a) { SetLoadingIndex(a, "Loading.json", 0, "2"); },
+     {WrongLoadingIndex("Loading.json", 2, 0)}, Outcome::Stops},
+    {"the loading scene's index is past the build list", [](auto& a) { SetLoadingIndex(a, "Loading.json", 0, "99"); },
+     {WrongLoadingIndex("Loading.json", 99, 0)}, Outcome::Stops},
+    {"the loading scene's index is the largest int",
+     [](auto& a) { SetLoadingIndex(a, "Loading.json", 0, "2147483647"); },
+     {WrongLoadingIndex("Loading.json", 2147483647, 0)}, Outcome::Stops},
+    {"the loading controller removed",
+     [](auto& a) {
+         a.Replace("Scenes/Loading.json", R"("type": "LoadingSceneController",)", R"("type": "Camera",)");
+         a.Replace("Scenes/Loading.json", R"("_loadingSceneIndex": 0)", R"("_isMain": false)");
+     },
+     {kNoController}, Outcome::Stops},
+    {"the loading scene without objects", [](auto& a) { a.Write("Scenes/Loading.json", R"({"name": "Loading", "objects": []})"); },
+     {kNoController}, Outcome::Stops},
+    {"a location's scene index names the loading scene",
+     [](auto& a) { a.Replace("Config/LevelsConfig.json", R"("SceneIndex": 2)", R"("SceneIndex": 0)"); },
+     {OwnIndex(0)}, Outcome::Stops},
+    {"a location's scene index names the second loading scene",
+     [](auto& a) { a.Replace("Config/LevelsConfig.json", R"("SceneIndex": 2)", R"("SceneIndex": 1)"); },
+     {OwnIndex(1)}, Outcome::Stops},
+    {"a location without its scene index",
+     [](auto& a) { a.Replace("Config/LevelsConfig.json", R"("SceneIndex": 2,)", ""); },
+     {OwnIndex(0)}, Outcome::Stops},
+    {"the second loading scene at a location's build index",
+     [](auto& a) {
+         a.Write("Scenes/BuildList.json", R"(["Scenes/Loading.json", "Scenes/Reloading.json", "Scenes/Reloading.json",)"
+                                          R"( "Scenes/Location2.json", "Scenes/Location3.json"])");
+     },
+     {WrongLoadingIndex("Reloading.json", 1, 2)}, Outcome::Stops},
+    {"the levels' configuration deleted", [](auto& a) { fs::remove(a.Root() / "Config" / "LevelsConfig.json"); },
+     {"[LoadingSceneController] LevelsConfig is empty.",
+      NoLevel("Assets/Config/LevelsConfig.json: $.Locations holds no location")},
+     Outcome::Stops},
+    {"a restart into a second loading scene whose index is wrong",
+     [](auto& a) { SetLoadingIndex(a, "Reloading.json", 1, "0"); }, {WrongLoadingIndex("Reloading.json", 0, 1)},
+     Outcome::Stops, RestartThroughCover},
+    {"a restart into a second loading scene without its controller",
+     [](auto& a) { a.Write("Scenes/Reloading.json", R"({"name": "Reloading", "objects": []})"); },
+     {NoLevel("Assets/Scenes/Reloading.json holds neither a LoadingSceneController nor an EcsGameStartUp")},
+     Outcome::Stops, RestartThroughCover},
     // Hierarchies deeper than the limits: refused with the limit named, no recursion without bound.
     {"objects nested past the object limit",
      [](auto& a) { PutFirstInScene(a, NestedObjects(110)); },
