@@ -19,6 +19,7 @@
 #include "Engine/Core/Screen.h"
 #include "Engine/Host/GameHost.h"
 #include "Engine/Input/InputScript.h"
+#include "Engine/Platform/JsonLinesAnalytics.h"
 #include "Engine/Platform/PreferenceStore.h"
 #include "Engine/Host/GameWindow.h"
 #include "Engine/Render/Image.h"
@@ -176,21 +177,47 @@ bool IsStoreFileName(const std::string& name) {
     return name == base || name.rfind(base + ".", 0) == 0;
 }
 
-// True when writing the log to `logFile` could write over a file the preference
-// store owns in `dataDir`: the same folder and a store file name, or the same file
-// under another name (a link).
-bool LogWouldHitStore(const std::filesystem::path& logFile, const std::filesystem::path& dataDir) {
+// What in the data folder writing to `file` would overwrite: the profile's files ("the saved
+// profile's file"), the analytics file ("the analytics file"), or nothing (empty). The same
+// folder and such a name, or the same file under another name (a link), both count.
+std::string DataFileHit(const std::filesystem::path& file, const std::filesystem::path& dataDir) {
     namespace fs = std::filesystem;
+    auto kind = [](const std::string& name) -> std::string {
+        if (IsStoreFileName(name)) return "the saved profile's file";
+        if (name == Engine::JsonLinesAnalytics::FileName) return "the analytics file";
+        return {};
+    };
     std::error_code ec;
-    const fs::path log = fs::weakly_canonical(fs::absolute(logFile, ec), ec);
+    const fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
     const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
-    if (log.parent_path() == data && IsStoreFileName(log.filename().string())) return true;
+    if (full.parent_path() == data)
+        if (auto hit = kind(full.filename().string()); !hit.empty()) return hit;
     for (const auto& entry : fs::directory_iterator(data, ec)) {
-        if (!IsStoreFileName(entry.path().filename().string())) continue;
+        auto hit = kind(entry.path().filename().string());
+        if (hit.empty()) continue;
         std::error_code same;
-        if (fs::equivalent(entry.path(), logFile, same)) return true;
+        if (fs::equivalent(entry.path(), file, same)) return hit;
     }
-    return false;
+    return {};
+}
+
+// A file the game writes (--log, --screenshot): never one of the data folder's own files,
+// and never a FIFO or a device, where opening or writing would wait for ever or go nowhere.
+bool CheckOutputFile(const char* option, const std::string& file, const std::filesystem::path& dataDir,
+                     const char* choose) {
+    const std::string hit = dataDir.empty() ? std::string() : DataFileHit(file, dataDir);
+    if (!hit.empty()) {
+        std::fprintf(stderr, "%s: %s is %s; choose another %s\n", option,
+                     Engine::NumberText::Quote(file, 200).c_str(), hit.c_str(), choose);
+        return false;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "%s: %s is not a regular file\n", option, Engine::NumberText::Quote(file, 200).c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -228,6 +255,15 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    // An empty path names no file: taken as "not given" it would quietly use the default
+    // (the home folder for the data) or drop the output.
+    for (const char* option : {"--data-dir", "--assets", "--log", "--script", "--screenshot"}) {
+        const auto* opt = app.get_option(option);
+        if (opt->count() > 0 && opt->as<std::string>().empty()) {
+            std::fprintf(stderr, "%s: the path is empty\n", option);
+            return 2;
+        }
+    }
     int width = 0, height = 0;
     if (!ParseSize(size, width, height)) {
         std::fprintf(stderr, "--size: %s is not WIDTHxHEIGHT (1 to 16384 each), e.g. 720x1280\n",
@@ -252,13 +288,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path storeFolder =
         dataDir.empty() ? Engine::PreferenceStore::DefaultDataDir(options.AppName) : std::filesystem::path(dataDir);
 
+    if (!screenshot.empty() && !CheckOutputFile("--screenshot", screenshot, storeFolder, "screenshot file"))
+        return 2;
     std::unique_ptr<Engine::FileLogSink> fileSink;
     if (!logFile.empty()) {
-        if (!storeFolder.empty() && LogWouldHitStore(logFile, storeFolder)) {
-            std::fprintf(stderr, "--log: %s is the saved profile's file; choose another log file\n",
-                         Engine::NumberText::Quote(logFile, 200).c_str());
-            return 2;
-        }
+        if (!CheckOutputFile("--log", logFile, storeFolder, "log file")) return 2;
         std::error_code ignored;
         auto folder = std::filesystem::path(logFile).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ignored);

@@ -67,7 +67,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     _dataDir = _options.DataDir.empty() ? PreferenceStore::DefaultDataDir(_options.AppName) : _options.DataDir;
     _preferences = std::make_unique<PreferenceStore>(_dataDir);
     if (_options.RecordAnalytics) _analytics = std::make_unique<RecordingAnalytics>();
-    else _analytics = std::make_unique<JsonLinesAnalytics>(_dataDir / "analytics.jsonl");
+    else _analytics = std::make_unique<JsonLinesAnalytics>(_dataDir / JsonLinesAnalytics::FileName);
     if (_options.RecordUrls) _urlOpener = std::make_unique<RecordingUrlOpener>();
     else _urlOpener = std::make_unique<SystemUrlOpener>();
     PlatformServices::SetPreferences(_preferences.get());

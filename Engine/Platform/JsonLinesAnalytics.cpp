@@ -1,5 +1,9 @@
 #include "Engine/Platform/JsonLinesAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -23,9 +27,31 @@ std::string Serialize(const Line& line) {
 JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& filePath) : _filePath(filePath) {
     std::error_code ignored;
     if (_filePath.has_parent_path()) std::filesystem::create_directories(_filePath.parent_path(), ignored);
-    _file = std::fopen(_filePath.c_str(), "ae");
+    // As the preference store opens its files: a regular file only, never through a link
+    // (which could make the game append outside its data folder), and never waiting on a FIFO.
+    std::string reason;
+    const int fd = ::open(_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        // A FIFO without a reader refuses a non-blocking writer (ENXIO); a device may refuse too.
+        const int error = errno;
+        struct stat info {};
+        if (error == ELOOP) reason = "it is a link, not a regular file";
+        else if (::lstat(_filePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) reason = "not a regular file";
+        else reason = std::strerror(error);
+    } else {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) reason = std::strerror(errno);
+        else if (!S_ISREG(info.st_mode)) reason = "not a regular file";
+        // Writes to a regular file never block; the flag is only there for the open.
+        else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) reason = std::strerror(errno);
+        else _file = ::fdopen(fd, "a");
+        if (!_file) {
+            if (reason.empty()) reason = std::strerror(errno);
+            ::close(fd);
+        }
+    }
     if (!_file)
-        Log::Warning("[JsonLinesAnalytics] cannot open '" + _filePath.string() + "': " + std::strerror(errno) +
+        Log::Warning("[JsonLinesAnalytics] cannot open '" + _filePath.string() + "': " + reason +
                      "; analytics events will be dropped");
 }
 

@@ -15,6 +15,9 @@ namespace Engine {
 // If the file cannot be opened a warning is logged once and events are dropped.
 class JsonLinesAnalytics : public IAnalytics {
 public:
+    // The file's name in the data folder.
+    static constexpr const char* FileName = "analytics.jsonl";
+
     // Creates the file's folder if missing; existing lines are kept.
     explicit JsonLinesAnalytics(const std::filesystem::path& filePath);
     ~JsonLinesAnalytics() override;

@@ -107,6 +107,19 @@ std::string CannotRead(const std::string& file, const std::string& reason) {
 std::string LogRefused(const std::string& file) {
     return "--log: '" + file + "' is the saved profile's file; choose another log file";
 }
+std::string Refused(const std::string& option, const std::string& file, const std::string& what) {
+    return option + ": '" + file + "' is " + what + "; choose another " + (option == "--log" ? "log" : "screenshot") +
+           " file";
+}
+std::string NotRegular(const std::string& option, const std::string& file) {
+    return option + ": '" + file + "' is not a regular file";
+}
+std::string AnalyticsRefused(const std::string& file, const std::string& reason) {
+    return "[Warning] [JsonLinesAnalytics] cannot open '" + file + "': " + reason + "; analytics events will be dropped";
+}
+void MakeFifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+const std::string kProfileFile = "the saved profile's file";
+const std::string kAnalyticsFile = "the analytics file";
 const std::string kDtRange = " is out of range (0.0001 to 1)";
 
 // A press and a release at the centre of the menu header's settings control and of the
@@ -155,6 +168,60 @@ const std::vector<Case>& Cases() {
                            .find("\n[LevelInitSystem] Init Location=0, SubLevel=1, BuildingPrefab=BuildingSuburbs\n"),
                        std::string::npos);
          }},
+        // The screenshot is guarded as the log is; neither opens a FIFO or a device, where it
+        // would wait for ever, and the log never truncates the analytics file.
+        {"screenshot on the profile", {"--screenshot", "@D/prefs.json"}, nullptr, 2,
+         {Refused("--screenshot", "@D/prefs.json", kProfileFile)}},
+        {"screenshot through a link to the profile", {"--screenshot", "@F/shot.png"},
+         [](auto& data, auto& folder) { fs::create_symlink(data / "prefs.json", folder / "shot.png"); }, 2,
+         {Refused("--screenshot", "@F/shot.png", kProfileFile)}},
+        {"screenshot on a damaged copy", {"--screenshot", "@D/prefs.json.damaged-20260101-000000"}, nullptr, 2,
+         {Refused("--screenshot", "@D/prefs.json.damaged-20260101-000000", kProfileFile)}},
+        {"screenshot on the analytics file", {"--screenshot", "@D/analytics.jsonl"}, nullptr, 2,
+         {Refused("--screenshot", "@D/analytics.jsonl", kAnalyticsFile)}},
+        {"screenshot onto a FIFO", {"--screenshot", "@F/fifo"}, [](auto&, auto& folder) { MakeFifo(folder / "fifo"); },
+         2, {NotRegular("--screenshot", "@F/fifo")}},
+        {"screenshot onto a device", {"--screenshot", "/dev/full"}, nullptr, 2,
+         {NotRegular("--screenshot", "/dev/full")}},
+        {"log onto a FIFO", {"--log", "@F/fifo"}, [](auto&, auto& folder) { MakeFifo(folder / "fifo"); }, 2,
+         {NotRegular("--log", "@F/fifo")}},
+        {"log onto a device through a link", {"--log", "@F/log.txt"},
+         [](auto&, auto& folder) { fs::create_symlink("/dev/full", folder / "log.txt"); }, 2,
+         {NotRegular("--log", "@F/log.txt")}},
+        {"log on the analytics file", {"--log", "@D/analytics.jsonl"},
+         [](auto& data, auto&) { Engine::TempFolder::WriteFile(data / "analytics.jsonl", "{\"event\":\"kept\"}\n"); },
+         2, {Refused("--log", "@D/analytics.jsonl", kAnalyticsFile)},
+         [](auto& data, auto&) {
+             EXPECT_EQ(Engine::TempFolder::ReadFile(data / "analytics.jsonl"), "{\"event\":\"kept\"}\n");
+         }},
+        {"log through a link to the analytics file", {"--log", "@F/log.txt"},
+         [](auto& data, auto& folder) {
+             Engine::TempFolder::WriteFile(data / "analytics.jsonl", "");
+             fs::create_symlink(data / "analytics.jsonl", folder / "log.txt");
+         },
+         2, {Refused("--log", "@F/log.txt", kAnalyticsFile)}},
+        // Empty paths name no file.
+        {"empty data folder", {"--data-dir", ""}, nullptr, 2, {"--data-dir: the path is empty"}},
+        {"empty log", {"--log", ""}, nullptr, 2, {"--log: the path is empty"}},
+        {"empty screenshot", {"--screenshot", ""}, nullptr, 2, {"--screenshot: the path is empty"}},
+        // The analytics file is opened as the store opens its files: a regular file only, no
+        // link followed; otherwise the game warns once and plays on without analytics.
+        {"analytics file is a FIFO", {},
+         [](auto& data, auto&) { MakeFifo(data / "analytics.jsonl"); }, 0,
+         {AnalyticsRefused("@D/analytics.jsonl", "not a regular file")},
+         [](auto& data, auto&) { EXPECT_TRUE(fs::is_fifo(data / "analytics.jsonl")); }},
+        {"analytics file linked outside the data folder", {"--frames", "400", "--script", "@F/s.txt"},
+         [](auto& data, auto& folder) {
+             Engine::TempFolder::WriteFile(folder / "outside.txt", "outside\n");
+             fs::create_symlink(folder / "outside.txt", data / "analytics.jsonl");
+             // The menu's play control starts a level, which is an analytics event.
+             Script(folder, "wait 200\npointer down 360 300\npointer up 360 300\nwait 100\n");
+         },
+         0, {AnalyticsRefused("@D/analytics.jsonl", "it is a link, not a regular file")},
+         [](auto&, auto& folder) { EXPECT_EQ(Engine::TempFolder::ReadFile(folder / "outside.txt"), "outside\n"); }},
+        {"analytics file linked to a device", {},
+         [](auto& data, auto&) { fs::create_symlink("/dev/full", data / "analytics.jsonl"); }, 0,
+         {AnalyticsRefused("@D/analytics.jsonl", "it is a link, not a regular file")}},
         // A hostile data folder: the game runs on in memory and leaves the file alone.
         {"profile is a FIFO", {"--data-dir", "@F/fifo"},
          [](auto&, auto& folder) {
