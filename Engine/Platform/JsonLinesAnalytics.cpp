@@ -36,7 +36,8 @@ JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& filePath) : 
         const int error = errno;
         struct stat info {};
         if (error == ELOOP) reason = "it is a link, not a regular file";
-        else if (::lstat(_filePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) reason = "not a regular file";
+        else if (error == ENXIO && ::lstat(_filePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            reason = "not a regular file";
         else reason = std::strerror(error);
     } else {
         struct stat info {};
