@@ -14,6 +14,7 @@
 
 #include "Code/Composition/GameSetup.h"
 #include "GamepadInput.h"
+#include "Engine/Content/AssetDatabase.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberText.h"
 #include "Engine/Core/Screen.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
     // there anyone to hear it. This also spares the audio device's start and stop.
     options.SilentAudio = headless;
     options.AssetsDir = assetsDir;
+    Engine::AssetDatabase::SetDisplayRoot(assetsDir);
     const std::filesystem::path storeFolder =
         dataDir.empty() ? Engine::PreferenceStore::DefaultDataDir(options.AppName) : std::filesystem::path(dataDir);
 

@@ -55,7 +55,18 @@ AssetDatabase::AssetDatabase(const fs::path& root) {
 
 AssetDatabase::~AssetDatabase() = default;
 
-std::string AssetDatabase::DisplayPath(const std::string& relative) { return "Assets/" + relative; }
+namespace {
+std::string& DisplayRoot() {
+    static std::string root = "Assets/";
+    return root;
+}
+}  // namespace
+
+std::string AssetDatabase::DisplayPath(const std::string& relative) { return DisplayRoot() + relative; }
+
+void AssetDatabase::SetDisplayRoot(const std::string& folder) {
+    DisplayRoot() = folder.empty() ? "Assets/" : (folder.back() == '/' ? folder : folder + "/");
+}
 
 AssetPath AssetDatabase::ResolvePath(const std::string& relative) const {
     AssetPath result;

@@ -41,6 +41,9 @@ public:
     const std::filesystem::path& Root() const { return _root; }
     // How messages name a content file: "Assets/<relative>".
     static std::string DisplayPath(const std::string& relative);
+    // The folder messages name before a relative path: "Assets" unless the game was started on
+    // another content folder, which is then named as it was given.
+    static void SetDisplayRoot(const std::string& folder);
     // The full path of `relative` (forward slashes, relative to the root), or an
     // error when it is absolute, contains "..", or leads out through a link.
     AssetPath ResolvePath(const std::string& relative) const;

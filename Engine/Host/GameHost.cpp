@@ -97,7 +97,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
         const std::string file = _scenes->ScenePath(buildIndex);
         _stopped = true;
         _stopReason = "a scene could not be loaded";
-        Log::Error("[GameHost] " + (file.empty() ? "Build index " + std::to_string(buildIndex) : "Assets/" + file) +
+        Log::Error("[GameHost] " + (file.empty() ? "Build index " + std::to_string(buildIndex) : AssetDatabase::DisplayPath(file)) +
                    " could not be loaded: the game cannot go on and stops.");
     });
 }
@@ -169,13 +169,13 @@ bool GameHost::BuildApplicationScope() {
         return false;
     }
     if (!std::filesystem::exists(path.Full)) {
-        Log::Error("[GameHost] " + relative + " is missing: the application scope has no installers.");
+        Log::Error("[GameHost] " + AssetDatabase::DisplayPath(relative) + " is missing: the application scope has no installers.");
         return false;
     }
     const SceneObject* tmpl = _templates->Get(_options.ProjectContextTemplate);
     if (!tmpl) return false;  // the template library has logged why
     if (tmpl->GetComponentsInChildren<IInstaller>(true).empty()) {
-        Log::Error("[GameHost] " + relative + " holds no installer: the application scope would be empty.");
+        Log::Error("[GameHost] " + AssetDatabase::DisplayPath(relative) + " holds no installer: the application scope would be empty.");
         return false;
     }
     try {

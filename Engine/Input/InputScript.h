@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Input/Input.h"
@@ -12,6 +14,8 @@ namespace Engine {
 //   key down NAME | key up NAME | key NAME                 (key NAME: down now, up a frame later)
 //   wait N                                                 (let N frames run)
 // Blank lines and lines starting with '#' are ignored.
+// The whole text is checked when it is parsed, but only the text is kept: each line
+// becomes its steps when the run reaches it, so a long script costs its own size.
 class InputScript {
 public:
     // Numbers outside these are refused: a wait longer than any run, a pointer far off any screen.
@@ -31,12 +35,21 @@ public:
 
     // Queues this frame's events into `input`; call once before each frame.
     void FeedFrame(Input& input);
-    bool Finished() const { return _next >= _steps.size() && _waitLeft == 0; }
-    const std::vector<Step>& Steps() const { return _steps; }
+    bool Finished() const { return _pos >= _end && _pendingNext >= _pending.size() && _waitLeft == 0; }
+    // Every step of the script, from its text.
+    std::vector<Step> Steps() const;
 
 private:
-    std::vector<Step> _steps;
-    std::size_t _next = 0;
+    // The steps of one line (none for a blank or a comment line); false with `error` on a bad line.
+    static bool ParseLine(std::string_view line, std::vector<Step>& steps, std::string& error);
+    // The next line from `pos`, moving `pos` past it.
+    static std::string_view NextLine(const std::string& text, std::size_t& pos);
+
+    std::string _text;
+    std::size_t _pos = 0;
+    std::size_t _end = 0;        // the end of the last line with a step
+    std::vector<Step> _pending;  // the steps of the line being played
+    std::size_t _pendingNext = 0;
     int _waitLeft = 0;
 };
 

@@ -31,8 +31,8 @@ std::shared_ptr<Tween> ScalePop(Transform& target, float scale, float duration) 
 }  // namespace
 
 void FeedbackPlayer::Play() {
-    const float now = Time::RealTimeSinceStart();
-    if (_playedOnce && _cooldown > 0.0f && now - _lastPlay < _cooldown) return;
+    const double now = Time::RealTimeSinceStart();
+    if (_playedOnce && _cooldown > 0.0f && now - _lastPlay < static_cast<double>(_cooldown)) return;
     Stop();
     _playedOnce = true;
     _lastPlay = now;

@@ -53,7 +53,7 @@ private:
     bool _sequenceActive = false;
     float _elapsed = 0.0f;
     std::vector<bool> _done;  // per step, in the current play
-    float _lastPlay = 0.0f;
+    double _lastPlay = 0.0;  // real time
     bool _playedOnce = false;
     std::vector<std::shared_ptr<Tween>> _motions;
     std::shared_ptr<AudioClip> _music;  // the music this player started

@@ -41,9 +41,9 @@ void SilentAudioBackend::StopMusic() {
 bool SilentAudioBackend::IsMusicPlaying() const {
     if (!_music) return false;
     if (_loop || _music->Duration() <= 0.0f) return true;
-    const float elapsed = Time::RealTimeSinceStart() - _musicStart;
+    const double elapsed = Time::RealTimeSinceStart() - _musicStart;
     // A clock that went back (a new runtime reset it) means the clip ended long ago.
-    return elapsed >= 0.0f && elapsed < _music->Duration();
+    return elapsed >= 0.0 && elapsed < static_cast<double>(_music->Duration());
 }
 
 const AudioClip* SilentAudioBackend::CurrentMusic() const { return IsMusicPlaying() ? _music.get() : nullptr; }

@@ -50,7 +50,7 @@ private:
     float _gain = 1.0f;
     std::shared_ptr<AudioClip> _music;
     bool _loop = false;
-    float _musicStart = 0.0f;
+    double _musicStart = 0.0;  // real time
     std::deque<AudioEvent> _events;
 };
 

@@ -23,7 +23,7 @@ TaskScheduler::~TaskScheduler() {
     s_current = previous == this ? nullptr : previous;
 }
 
-void TaskScheduler::Advance(float scaledTime, float unscaledTime, std::optional<long long> frame) {
+void TaskScheduler::Advance(double scaledTime, double unscaledTime, std::optional<long long> frame) {
     if (_advancing) throw std::logic_error("TaskScheduler::Advance called while it is advancing");
     _frame = frame;
     _gameTime = scaledTime;

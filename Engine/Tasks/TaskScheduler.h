@@ -39,12 +39,12 @@ public:
     // (Time::FrameCount), a next-frame wait that began earlier in that same frame
     // (from input or update) waits for the next frame; without it every
     // next-frame wait begun before this Advance is due.
-    void Advance(float scaledTime, float unscaledTime, std::optional<long long> frame = std::nullopt);
+    void Advance(double scaledTime, double unscaledTime, std::optional<long long> frame = std::nullopt);
 
     // The times given to the last Advance (0 before the first); delays count from these.
-    float GameTime() const { return _gameTime; }
-    float RealTime() const { return _realTime; }
-    float Time(TimeKind kind) const { return kind == TimeKind::Game ? _gameTime : _realTime; }
+    double GameTime() const { return _gameTime; }
+    double RealTime() const { return _realTime; }
+    double Time(TimeKind kind) const { return kind == TimeKind::Game ? _gameTime : _realTime; }
 
     // Tasks waiting here for a frame, delay or condition. A task awaiting
     // another task is held by that task, not counted here.
@@ -105,8 +105,8 @@ private:
     std::size_t _keptCount = 0;
     std::size_t _nextDue = 0;
     std::optional<long long> _frame;
-    float _gameTime = 0.0f;
-    float _realTime = 0.0f;
+    double _gameTime = 0.0;
+    double _realTime = 0.0;
     bool _advancing = false;
     ErrorHandler _errorHandler;
 };

@@ -33,8 +33,8 @@ TEST_P(LeavingBuild, SendsTheHeldItemBackOnGameTimeAndThenFreesTheLock) {
 
     // Half speed: the glide lasts its duration in game time, twice that in real time.
     Engine::Time::State().TimeScale = 0.5f;
-    const float gameStart = Engine::Time::TimeSinceStart();
-    const float realStart = Engine::Time::RealTimeSinceStart();
+    const double gameStart = Engine::Time::TimeSinceStart();
+    const double realStart = Engine::Time::RealTimeSinceStart();
     c.Leave(*this);
     host.Step();
     EXPECT_FALSE(item->IsDragging());

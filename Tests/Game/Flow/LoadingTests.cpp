@@ -60,7 +60,7 @@ TEST(LoadingScene, TheGameSceneWaitsATenthOfASecondAfterItsLoadIsReady) {
     ASSERT_TRUE(game.booted);
     game.test.Step();  // the loading scene goes live
     game.test.Step();  // its start begins the background load, held at 0.9
-    float startedAt = Engine::Time::RealTimeSinceStart();
+    const double startedAt = Engine::Time::RealTimeSinceStart();
     ASSERT_TRUE(LoadingSceneController::LoadStarted());
     ASSERT_TRUE(game.test.StepUntil([&] { return game.ActiveScene() == FirstLocationScene; }, 120));
     EXPECT_GE(Engine::Time::RealTimeSinceStart() - startedAt, 0.1f - 1e-4f);

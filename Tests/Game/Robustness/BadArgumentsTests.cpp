@@ -281,8 +281,26 @@ const std::vector<Case>& Cases() {
              fs::remove(folder / "Assets" / "Templates" / "ProjectContext.json");
          },
          1,
-         {"[Error] [GameHost] Templates/ProjectContext.json is missing: the application scope has no installers.",
+         {"[Error] [GameHost] @F/Assets/Templates/ProjectContext.json is missing: the application scope has no "
+          "installers.",
           "[Error] [GameHost] The game cannot go on without it and stops."}},
+        // Messages name the content folder the game was given.
+        {"damaged content in another folder", {"--assets", "@F/Content"},
+         [](auto&, auto& folder) {
+             fs::copy(ROOF_ASSETS_DIR, folder / "Content", fs::copy_options::recursive);
+             const fs::path grid = folder / "Content" / "Config" / "GridConfig.json";
+             std::string text = Engine::TempFolder::ReadFile(grid);
+             Engine::TempFolder::WriteFile(grid, text.replace(text.find("\"GridSize\": 8"), 13, "\"GridSize\": \"8\""));
+         },
+         0, {"[Error] @F/Content/Config/GridConfig.json: $.GridSize: expected an integer, got string"}},
+        {"no levels in another folder", {"--assets", "@F/Content"},
+         [](auto&, auto& folder) {
+             fs::copy(ROOF_ASSETS_DIR, folder / "Content", fs::copy_options::recursive);
+             fs::remove(folder / "Content" / "Config" / "LevelsConfig.json");
+         },
+         1,
+         {"[Error] [LoadingSceneController] @F/Content/Config/LevelsConfig.json: $.Locations holds no location: the "
+          "game cannot reach a level and stops."}},
     };
     return cases;
 }

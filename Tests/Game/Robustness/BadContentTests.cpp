@@ -224,11 +224,11 @@ const Case kCases[] = {
          a.Replace("Templates/ProjectContext.json", R"("ProjectContextInstaller")", R"("ProjectContextInstallr")");
      },
      {"Assets/Templates/ProjectContext.json: $.components[0].type: unknown component type 'ProjectContextInstallr'",
-      "[GameHost] Templates/ProjectContext.json holds no installer: the application scope would be empty.", kStops},
+      "[GameHost] Assets/Templates/ProjectContext.json holds no installer: the application scope would be empty.", kStops},
      Outcome::Stops},
     {"the application installer's template deleted",
      [](auto& a) { fs::remove(a.Root() / "Templates" / "ProjectContext.json"); },
-     {"[GameHost] Templates/ProjectContext.json is missing: the application scope has no installers.", kStops},
+     {"[GameHost] Assets/Templates/ProjectContext.json is missing: the application scope has no installers.", kStops},
      Outcome::Stops},
     {"a misspelt scene installer type",
      [](auto& a) { a.Replace("Scenes/Location1.json", R"("GameContextInstaller")", R"("GameContextInstalle")"); },

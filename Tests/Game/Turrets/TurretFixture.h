@@ -58,7 +58,7 @@ class RecordingShooter : public TurretShooterBase {
     ENGINE_COMPONENT(RecordingShooter)
 public:
     bool TryShoot(Engine::Transform* target, float damage) override {
-        Shots.push_back({Engine::Time::TimeSinceStart(), damage, target});
+        Shots.push_back({static_cast<float>(Engine::Time::TimeSinceStart()), damage, target});
         if (Leaves) NotifyShotFired();
         return Leaves;
     }

@@ -38,8 +38,8 @@ struct Watched {
     TurretHudUI* Hud = nullptr;
     Engine::Text* Label = nullptr;
     Engine::Quat StartFacing{1, 0, 0, 0};
-    float LastShot = -999.0f;
-    std::vector<float> Shots;  // game times
+    double LastShot = -999.0;
+    std::vector<double> Shots;  // game times
 
     void Look() {
         if (!Object || !Hud) return;
@@ -53,7 +53,7 @@ struct Watched {
     float MeasuredRate() const {
         std::vector<float> gaps;
         for (std::size_t i = 1; i < Shots.size(); ++i)
-            if (Shots[i] - Shots[i - 1] < 1.0f) gaps.push_back(Shots[i] - Shots[i - 1]);
+            if (Shots[i] - Shots[i - 1] < 1.0) gaps.push_back(static_cast<float>(Shots[i] - Shots[i - 1]));
         if (gaps.empty()) return 0.0f;
         std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
         return 1.0f / gaps[gaps.size() / 2];

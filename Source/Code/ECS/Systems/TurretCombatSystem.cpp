@@ -50,7 +50,7 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
 
     const EnergyWaveRuntime* runtime = _rtEnt != -1 && _rtP->Has(_rtEnt) ? &_rtP->Get(_rtEnt) : nullptr;
     const TurretRateRule::EnergyFactors energy = TurretRateRule::FromRuntime(runtime);
-    const float now = Engine::Time::TimeSinceStart();
+    const double now = Engine::Time::TimeSinceStart();
     CollectRoofZombies();
     // Every turret of this run searches the zombies collected above.
     struct RunScope {
@@ -88,7 +88,7 @@ void TurretCombatSystem::Run(Engine::Ecs::Systems&) {
         // A shot that left no bullet starts no cooldown: the turret tries again next frame.
         if (!shooter->TryShoot(target, damage)) continue;
         if (slot >= _nextShotAt.size()) _nextShotAt.resize(slot + 1);
-        _nextShotAt[slot] = {gen, now + 1.0f / rate};
+        _nextShotAt[slot] = {gen, now + 1.0 / static_cast<double>(rate)};
     }
 }
 

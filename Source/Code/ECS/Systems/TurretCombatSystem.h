@@ -58,7 +58,7 @@ private:
     // it: a recycled id is another turret and starts ready to fire.
     struct ShotTime {
         int Gen = 0;  // 0: none
-        float At = 0.0f;
+        double At = 0.0;  // game time
     };
     // A zombie that may be targeted this run, in filter order.
     struct RoofZombie {

@@ -61,12 +61,13 @@ void TurretHudUI::SetRate(float ratePerSec, bool showRateText, bool showCooldown
         if (_cooldownFillBackground && !_cooldownFillBackground->ActiveSelf()) _cooldownFillBackground->SetActive(true);
         if (ShotPending()) {
             // Keep the fill's progress and finish it at the new rate.
-            const float now = Engine::Time::TimeSinceStart();
-            const float p = std::clamp((now - _lastShotTime) / std::max(_cooldownDuration, 0.0001f), 0.0f, 1.0f);
+            const double now = Engine::Time::TimeSinceStart();
+            const float p = std::clamp(static_cast<float>(now - _lastShotTime) / std::max(_cooldownDuration, 0.0001f),
+                                       0.0f, 1.0f);
             const float d = r > 0.0f ? 1.0f / std::max(r, 0.01f) : _cooldownDuration;
             if (!NearlyEqual(d, _cooldownDuration)) {
                 _cooldownDuration = d;
-                _lastShotTime = now - p * d;
+                _lastShotTime = now - static_cast<double>(p * d);
             }
         } else {
             _cooldownDuration = r > 0.0f ? 1.0f / std::max(r, 0.01f) : 1.0f;
@@ -90,7 +91,7 @@ void TurretHudUI::OnUpdate() {
         _cooldownFill->SetFillAmount(1.0f);
         return;
     }
-    const float t = (Engine::Time::TimeSinceStart() - _lastShotTime) / _cooldownDuration;
+    const float t = static_cast<float>(Engine::Time::TimeSinceStart() - _lastShotTime) / _cooldownDuration;
     if (t >= 1.0f) {
         _cooldownFill->SetFillAmount(1.0f);
         _lastShotTime = NoShot;

@@ -34,7 +34,7 @@ public:
 
     float LastShownRate() const { return _lastShownRate; }
     float CooldownDuration() const { return _cooldownDuration; }
-    float LastShotTime() const { return _lastShotTime; }
+    double LastShotTime() const { return _lastShotTime; }
     bool CooldownVisible() const { return _cooldownVisible; }
 
 protected:
@@ -44,8 +44,8 @@ protected:
 
 private:
     // Any shot time not above this means no shot is pending.
-    static constexpr float NoShotBelow = -100.0f;
-    static constexpr float NoShot = -999.0f;
+    static constexpr double NoShotBelow = -100.0;
+    static constexpr double NoShot = -999.0;
 
     void MakeRadial();
     bool ShotPending() const { return _lastShotTime > NoShotBelow; }
@@ -59,7 +59,7 @@ private:
     float _lastShownRate = 0.0f;
     std::string _lastRateText;
     bool _cooldownVisible = false;
-    float _lastShotTime = NoShot;
+    double _lastShotTime = NoShot;  // game time
     float _cooldownDuration = 1.0f;
     Engine::Ref<Engine::Camera> _cachedCamera;
     // The poses the display was last turned for: while neither the camera nor the

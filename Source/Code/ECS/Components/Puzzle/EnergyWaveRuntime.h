@@ -8,7 +8,7 @@ struct EnergyWaveRuntime {
     float SpeedK = 0.1f;   // segment seconds taken off per unit of production per second
     float Seg = 2.0f;      // current segment time; encodes the measured production
     float CycleDuration = 2.0f;
-    float CycleStartTime = 0.0f;  // game time
-    float EpochStart = 0.0f;      // game time; origin of the pulse slots
+    double CycleStartTime = 0.0;  // game time
+    double EpochStart = 0.0;      // game time; origin of the pulse slots
     int Generation = 0;           // the last finished cycle
 };

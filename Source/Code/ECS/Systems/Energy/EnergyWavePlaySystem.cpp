@@ -57,8 +57,8 @@ void EnergyWavePlaySystem::Run(Engine::Ecs::Systems& systems) {
 
     const float seg = std::max(runtime.Seg, 0.01f);
     const float segRounded = RoundSeg(seg);
-    const float now = Engine::Time::TimeSinceStart();
-    const float elapsed = std::max(now - runtime.EpochStart, 0.0f);
+    // The difference in double, so the pulses keep their pace however long the game has run.
+    const float elapsed = static_cast<float>(std::max(Engine::Time::TimeSinceStart() - runtime.EpochStart, 0.0));
 
     for (int e : world.Filter<EnergyNodeComponent>().Inc<PlaceableObjectComponent>().End(FilterCapacity)) {
         ForgetStale(world, e);

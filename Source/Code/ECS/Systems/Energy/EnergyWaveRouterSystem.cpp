@@ -49,7 +49,7 @@ void EnergyWaveRouterSystem::Init(Engine::Ecs::Systems& systems) {
     if (_rtEnt == -1) {
         _rtEnt = _world->NewEntity();
         EnergyWaveRuntime& runtime = _rtPool->Add(_rtEnt);
-        const float now = Engine::Time::TimeSinceStart();
+        const double now = Engine::Time::TimeSinceStart();
         runtime.BaseSeg = DefaultBaseSeg;
         runtime.MinSeg = DefaultMinSeg;
         runtime.SpeedK = DefaultSpeedK;
@@ -66,8 +66,8 @@ void EnergyWaveRouterSystem::Run(Engine::Ecs::Systems&) {
     if (_rtEnt == -1 || !_rtPool->Has(_rtEnt)) return;
     EnergyWaveRuntime& runtime = _rtPool->Get(_rtEnt);
 
-    const float now = Engine::Time::TimeSinceStart();
-    if (now < (runtime.CycleStartTime + runtime.CycleDuration) - 0.0001f) return;
+    const double now = Engine::Time::TimeSinceStart();
+    if (now < (runtime.CycleStartTime + runtime.CycleDuration) - 0.0001) return;
     const int stamp = runtime.Generation + 1;
 
     const int gridEntity = _world->Filter<GridComponent>().End(FilterCapacity).GetFirst();
@@ -130,7 +130,7 @@ void EnergyWaveRouterSystem::Run(Engine::Ecs::Systems&) {
                       Engine::Format("Cycle={0:F3}, Start={1:F3}", runtime.CycleDuration, runtime.CycleStartTime));
 }
 
-void EnergyWaveRouterSystem::Idle(EnergyWaveRuntime& runtime, int stamp, float now, const char* line) {
+void EnergyWaveRouterSystem::Idle(EnergyWaveRuntime& runtime, int stamp, double now, const char* line) {
     if (_lastLoggedGen != stamp) {
         _lastLoggedGen = stamp;
         Engine::Log::Info(Engine::Format(line, stamp));

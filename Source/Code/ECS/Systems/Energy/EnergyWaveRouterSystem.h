@@ -52,7 +52,7 @@ public:
     int RuntimeEntity() const { return _rtEnt; }
 
 private:
-    void Idle(EnergyWaveRuntime& runtime, int stamp, float now, const char* line);
+    void Idle(EnergyWaveRuntime& runtime, int stamp, double now, const char* line);
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Pool<GridComponent>* _gridPool = nullptr;
