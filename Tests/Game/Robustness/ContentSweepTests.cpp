@@ -92,18 +92,7 @@ struct Expected {
     const char* Case;
     const char* Reason;
 };
-const char* const kNoMenuOrHeader = "the screens use the menu or the header without checking that its reference resolved";
-const std::vector<Expected> kExpectedFailures = {
-    {"Templates/GameScreens.json: $.children 1e30", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[2].components null", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[2].components[0].type wrong type", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[2].name wrong type", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[3].components removed", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[3].components[1].type 1e30", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.children[3].name null", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.components[1].HeaderUI wrong type", kNoMenuOrHeader},
-    {"Templates/GameScreens.json: $.components[1].Menu 0", kNoMenuOrHeader},
-};
+const std::vector<Expected> kExpectedFailures = {};
 
 std::vector<SweepCase> MakeCases() {
     std::vector<fs::path> files;
