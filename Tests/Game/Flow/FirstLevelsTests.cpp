@@ -74,9 +74,8 @@ public:
         test.Drag(icon.CanvasRect().Center(), CellOnScreen(x, y), 12);
         test.Step(2);
         EXPECT_LT(Session()->CombatCoins, coins) << "the " << type << " was placed and paid for";
-        Build += type + " ";
+        Placed += type + " ";
     }
-    std::string Build;
 
     // Plays on until the level is won or lost, pressing FIGHT! whenever the build
     // screen offers it (when `pressFight`), and checks the survivors' health each frame.
@@ -104,6 +103,7 @@ public:
     }
 
     int Struck() const { return _struck; }
+    std::string Placed;  // the kinds dragged onto the board, for failure messages
     ~Played() {
         if (_strikes) Events().OnEnemyDied.Remove(_strikes);
     }
@@ -193,7 +193,7 @@ TEST_P(Seeds, TwoTurretsBesideTheGeneratorWinTheLaterLocationsFirstLevels) {
         game.Play();
         game.Place(0, b.FirstX, b.FirstY);
         game.Place(1, b.SecondX, b.SecondY);
-        EXPECT_EQ(game.PlayOut(true), GamePhase::Win) << game.Build;
+        EXPECT_EQ(game.PlayOut(true), GamePhase::Win) << game.Placed;
     }
 }
 
