@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"BesideTheKid", {2.0f, 0.3f, 0.54f}, {-1, 0, 0}, false},
                       Shot{"JustOverTheLeadersCap", {-2.0f, 1.05f, -0.2f}, {1, 0, 0}, false},
                       Shot{"OverTheMiddleAtMuzzleHeight", {-1.5f, 1.1f, -1.5f}, {0.7071f, 0, 0.7071f}, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& shot) { return std::string(shot.param.Name); });
 
 // A zombie that has reached the survivors stands at its attack range from their
 // centre; a turret on the far side fires across them. Its bullets clear the
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Standoff{"Turret3", "ZombieWalker", 0.9f, {1, 0, -1}},
                       Standoff{"Turret3", "ZombieRunner", 0.8f, {-1, 0, 0}},
                       Standoff{"Turret3", "ZombieBrute", 1.1f, {0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.Turret) + info.param.Zombie; });
+    [](const auto& standoff) { return std::string(standoff.param.Turret) + standoff.param.Zombie; });
 
 // The battle display's health label follows every change of the survivors'
 // health: a bullet's hit shows at once, not only at the next strike, and so does a strike.
