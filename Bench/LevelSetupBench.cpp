@@ -9,9 +9,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "BenchKit.h"
 #include "Engine/TestKit/TempFolder.h"
 #include "Engine/TestKit/TestHost.h"
-#include "BenchKit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/JsonParser.h"
@@ -231,9 +231,12 @@ std::string BoundText(double x) {
 bool WithinRange(const json& j, double value, double min, double max, Failure& f) {
     if (value >= min && value <= max) return true;
     std::string expected;
-    if (min == -Unbounded) expected = "at most " + BoundText(max);
-    else if (max == Unbounded) expected = "at least " + BoundText(min);
-    else expected = BoundText(min) + " to " + BoundText(max);
+    if (min == -Unbounded)
+        expected = "at most " + BoundText(max);
+    else if (max == Unbounded)
+        expected = "at least " + BoundText(min);
+    else
+        expected = BoundText(min) + " to " + BoundText(max);
     f.Message = j.dump() + " is out of range; expected " + expected;
     return false;
 }
@@ -345,22 +348,14 @@ void JsonFieldReader::Value(const char* name, bool& v) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, ReadBool);
 }
-void JsonFieldReader::Value(const char* name, int& v) {
-    ReadBounded(name, v, ReadInt, 1);
-}
-void JsonFieldReader::Value(const char* name, float& v) {
-    ReadBounded(name, v, ReadFloat, 1);
-}
+void JsonFieldReader::Value(const char* name, int& v) { ReadBounded(name, v, ReadInt, 1); }
+void JsonFieldReader::Value(const char* name, float& v) { ReadBounded(name, v, ReadFloat, 1); }
 void JsonFieldReader::Value(const char* name, std::string& v) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, ReadString);
 }
-void JsonFieldReader::Value(const char* name, Vec2& v) {
-    ReadBounded(name, v, ReadVec2, 2);
-}
-void JsonFieldReader::Value(const char* name, Vec3& v) {
-    ReadBounded(name, v, ReadVec3, 3);
-}
+void JsonFieldReader::Value(const char* name, Vec2& v) { ReadBounded(name, v, ReadVec2, 2); }
+void JsonFieldReader::Value(const char* name, Vec3& v) { ReadBounded(name, v, ReadVec3, 3); }
 void JsonFieldReader::Value(const char* name, Quat& v) {
     std::string path;
     ReadMember(Find(name, path), path, _context, v, ReadQuat);

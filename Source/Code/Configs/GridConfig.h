@@ -34,10 +34,10 @@ public:
 
     void Describe(Engine::Fields& f) {
         // A board of the largest size with the widest cells stays well within the world's reach.
-        f("GridSize", _values.GridSize).Within("CellSize", _values.CellSize, MinCellSize, MaxCellSize)(
-            "CellPrefab", _values.CellPrefab)(
-            "BlockedChance", _values.BlockedChance)("CellAvailableColor", _values.CellAvailableColor)(
-            "CellBlockedColor", _values.CellBlockedColor)("CellHighlightColor", _values.CellHighlightColor);
+        f("GridSize", _values.GridSize)
+            .Within("CellSize", _values.CellSize, MinCellSize, MaxCellSize)("CellPrefab", _values.CellPrefab)(
+                "BlockedChance", _values.BlockedChance)("CellAvailableColor", _values.CellAvailableColor)(
+                "CellBlockedColor", _values.CellBlockedColor)("CellHighlightColor", _values.CellHighlightColor);
     }
 
 private:

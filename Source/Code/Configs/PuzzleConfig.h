@@ -35,10 +35,10 @@ public:
 
     void Describe(Engine::Fields& f) {
         // A hand of none or fewer deals nothing; each card is an object of its own.
-        f.Within("ItemsPerBuildRound", _values.ItemsPerBuildRound, -Engine::Unbounded, MaxItemsPerBuildRound)("ItemsConfig", _values.ItemsConfig)(
-            "RefreshCost", _values.RefreshCost)("GeneratorPrefab", _values.GeneratorPrefab)(
-            "GeneratorRatePerSec", _values.GeneratorRatePerSec)("WireLevelEps", _values.WireLevelEps)(
-            "RandomSearchMaxAttempts", _values.RandomSearchMaxAttempts);
+        f.Within("ItemsPerBuildRound", _values.ItemsPerBuildRound, -Engine::Unbounded, MaxItemsPerBuildRound)(
+            "ItemsConfig", _values.ItemsConfig)("RefreshCost", _values.RefreshCost)(
+            "GeneratorPrefab", _values.GeneratorPrefab)("GeneratorRatePerSec", _values.GeneratorRatePerSec)(
+            "WireLevelEps", _values.WireLevelEps)("RandomSearchMaxAttempts", _values.RandomSearchMaxAttempts);
     }
 
 private:

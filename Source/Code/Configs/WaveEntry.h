@@ -10,5 +10,7 @@ struct WaveEntry {
 
     // A negative count spawns none; past the ceiling the wave outlasts any player.
     static constexpr int PlayableCount = 1000;
-    void Describe(Engine::Fields& f) { f("Zombie", Zombie).Playable("Count", Count, -Engine::Unbounded, PlayableCount); }
+    void Describe(Engine::Fields& f) {
+        f("Zombie", Zombie).Playable("Count", Count, -Engine::Unbounded, PlayableCount);
+    }
 };

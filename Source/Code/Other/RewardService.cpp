@@ -8,9 +8,9 @@
 #include "Code/Data/GameEvents.h"
 #include "Code/Data/SavedData.h"
 #include "Code/Data/SavingExtension.h"
+#include "Engine/Core/MathUtil.h"
 #include "Engine/Platform/IAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
-#include "Engine/Core/MathUtil.h"
 
 namespace {
 

@@ -366,12 +366,30 @@ const float kHuge = 1e30f, kNaN = std::numeric_limits<float>::quiet_NaN(),
             kInf = std::numeric_limits<float>::infinity();
 
 const HostileShape kHostileShapes[] = {
-    {"sphere of radius 1e30", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, kHuge); }},
-    {"sphere of radius -1e30", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, -kHuge); }},
-    {"sphere of radius NaN", [](Broadphase& b) -> Collider* { return b.Sphere("Hostile", {3, 0, 0}, kNaN); }},
-    {"box of infinite size", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {3, 0, 0}, {kInf, 1, 1}); }},
-    {"box 1e30 away", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {kHuge, 0, -kHuge}); }},
-    {"box at NaN", [](Broadphase& b) -> Collider* { return b.Box("Hostile", {kNaN, 0, 0}); }},
+    {"sphere of radius 1e30",
+     [](Broadphase& b) -> Collider* {
+         return b.Sphere("Hostile", {3, 0, 0}, kHuge);
+     }},
+    {"sphere of radius -1e30",
+     [](Broadphase& b) -> Collider* {
+         return b.Sphere("Hostile", {3, 0, 0}, -kHuge);
+     }},
+    {"sphere of radius NaN",
+     [](Broadphase& b) -> Collider* {
+         return b.Sphere("Hostile", {3, 0, 0}, kNaN);
+     }},
+    {"box of infinite size",
+     [](Broadphase& b) -> Collider* {
+         return b.Box("Hostile", {3, 0, 0}, {kInf, 1, 1});
+     }},
+    {"box 1e30 away",
+     [](Broadphase& b) -> Collider* {
+         return b.Box("Hostile", {kHuge, 0, -kHuge});
+     }},
+    {"box at NaN",
+     [](Broadphase& b) -> Collider* {
+         return b.Box("Hostile", {kNaN, 0, 0});
+     }},
     {"capsule 1e30 long",
      [](Broadphase& b) -> Collider* {
          auto* c = b.Make("Hostile", {3, 0, 0})->AddComponent<CapsuleCollider>();
@@ -390,8 +408,10 @@ class HostileShapes : public Broadphase, public ::testing::WithParamInterface<Ho
 
 TEST_P(HostileShapes, LeaveTheTreeWholeThroughRebuildsAndMoves) {
     std::vector<BoxCollider*> boxes;
-    for (int i = 0; i < 40; ++i)
-        boxes.push_back(Box("Box" + std::to_string(i), {static_cast<float>(i % 8) * 2.0f, 0, static_cast<float>(i / 8) * 2.0f + 10.0f}));
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 at(static_cast<float>(i % 8) * 2.0f, 0, static_cast<float>(i / 8) * 2.0f + 10.0f);
+        boxes.push_back(Box("Box" + std::to_string(i), at));
+    }
     // On a layer of its own, so the ray below looks past it.
     GetParam().Make(*this)->Owner().SetLayer(1);
     Step(40);  // past the settling: the tree is rebuilt from the top
@@ -408,9 +428,9 @@ TEST_P(HostileShapes, LeaveTheTreeWholeThroughRebuildsAndMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileShapes, ::testing::ValuesIn(kHostileShapes),
-                         [](const ::testing::TestParamInfo<HostileShape>& info) {
+                         [](const ::testing::TestParamInfo<HostileShape>& shape) {
                              std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
+                             for (const char* p = shape.param.Name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

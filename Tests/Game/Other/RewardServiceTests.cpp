@@ -176,11 +176,8 @@ TEST(RewardServiceTest, ABalanceNearTheLargestIntStopsThereAndIsSavedSo) {
         int ExpectedPaid;
         int ExpectedBalance;
     } cases[] = {
-        {kMax, 40, true, 40, kMax},
-        {kMax - 10, 40, true, 40, kMax},
-        {kMax - 40, 40, true, 40, kMax},
-        {40, kMax, true, kMax, kMax},
-        {0, kMax, false, 1503238528, 1503238528},  // 70 % in single precision
+        {kMax, 40, true, 40, kMax},   {kMax - 10, 40, true, 40, kMax},          {kMax - 40, 40, true, 40, kMax},
+        {40, kMax, true, kMax, kMax}, {0, kMax, false, 1503238528, 1503238528},  // 70 % in single precision
         {0, kMax, true, kMax, kMax},
     };
     for (const auto& c : cases) {

@@ -330,17 +330,20 @@ const Case kCases[] = {
     {"survivors of radius 1e30",
      [](auto& a) { a.Replace("Templates/Survivors.json", R"("_radius": 0.15)", R"("_radius": 1e30)"); },
      {"Assets/Templates/Survivors.json: $.children[0].components[0]._radius: 1e+30 is out of range; expected 0 to "
-      "100000" + kIgnored},
+      "100000" +
+      kIgnored},
      Outcome::Plays},
     {"zombies spawning 1e30 away",
      [](auto& a) { a.Replace("Templates/BuildingSuburbs.json", R"("SpawnRadius": 14.0)", R"("SpawnRadius": 1e30)"); },
      {"Assets/Templates/BuildingSuburbs.json: $.components[1].SpawnRadius: 1e+30 is out of range; expected at most "
-      "100000" + kIgnored},
+      "100000" +
+      kIgnored},
      Outcome::Plays},
     {"a roof step of -1e30",
      [](auto& a) { a.Replace("Templates/BuildingSuburbs.json", R"("StepLength": 0.8)", R"("StepLength": -1e30)"); },
      {"Assets/Templates/BuildingSuburbs.json: $.components[1].StepLength: -1e+30 is out of range; expected -100000 "
-      "to 100000" + kIgnored},
+      "to 100000" +
+      kIgnored},
      Outcome::Plays},
     {"an object 1e30 away",
      [](auto& a) { a.Replace("Templates/Cell.json", R"("position": [0, 0.03, 0])", R"("position": [0, 0.03, 1e30])"); },
@@ -355,23 +358,28 @@ const Case kCases[] = {
      },
      {"Assets/Templates/EquipmentWindow.json: $.children[2].children[0].components[1]._content: an empty path names no "
       "object (\".\" names the template's root)"},
-     Outcome::Plays, OpenInventory},
+     Outcome::Plays,
+     OpenInventory},
     {"a chapter whose content is the window",
      [](auto& a) {
          a.Replace("Templates/EquipmentWindow.json", R"("_content": "Chapters/Chapter1/Cards")", R"("_content": ".")");
      },
      {"[EquipmentChapterUI] Chapter1: _content holds the chapter itself; its cards are not built."},
-     Outcome::Plays, OpenInventory},
+     Outcome::Plays,
+     OpenInventory},
     // Counts past the ends of int are warned about and summed without wrapping.
     {"two entries of the largest int",
      [](auto& a) {
-         a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)", R"("Income": 2}, "Count": 2147483647},)");
+         a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)",
+                   R"("Income": 2}, "Count": 2147483647},)");
          a.Replace("Config/LevelsConfig.json", R"("Income": 3}, "Count": 2})", R"("Income": 3}, "Count": 2147483647})");
      },
      {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[0].Count: 2147483647 is out of "
-      "range; expected at most 1000" + kUnplayable,
+      "range; expected at most 1000" +
+          kUnplayable,
       "Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[1].Count: 2147483647 is out of "
-      "range; expected at most 1000" + kUnplayable},
+      "range; expected at most 1000" +
+          kUnplayable},
      Outcome::Plays},
     // Counts and sizes that would take memory without end are refused, the limit named.
     {"a hand of the largest int",
@@ -384,23 +392,30 @@ const Case kCases[] = {
     {"a board of 100000 x 100000 cells",
      [](auto& a) { ReplaceNth(a, "Config/LevelsConfig.json", 2, R"("GridSize": 5)", R"("GridSize": 100000)"); },
      {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].GridSize: 100000 is out of range; expected at most "
-      "100" + kIgnored},
+      "100" +
+      kIgnored},
      Outcome::Plays},
     // Values that leave a level unplayable are warned about with the file and path.
     {"walkers that do not move",
      [](auto& a) { a.Replace("Templates/ZombieWalker.json", R"("MoveSpeed": 1.6)", R"("MoveSpeed": 0)"); },
      {"Assets/Templates/ZombieWalker.json: $.components[1].MoveSpeed: 0 is out of range; expected 0.1 to 100" +
       kUnplayable},
-     Outcome::Plays, PlayIntoCombat},
+     Outcome::Plays,
+     PlayIntoCombat},
     {"walkers at 1e9",
      [](auto& a) { a.Replace("Templates/ZombieWalker.json", R"("MoveSpeed": 1.6)", R"("MoveSpeed": 1e9)"); },
      {"Assets/Templates/ZombieWalker.json: $.components[1].MoveSpeed: 1000000000.0 is out of range; expected 0.1 to "
-      "100" + kUnplayable},
-     Outcome::Plays, PlayIntoCombat},
+      "100" +
+      kUnplayable},
+     Outcome::Plays,
+     PlayIntoCombat},
     {"a wave of a million zombies",
-     [](auto& a) { a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)", R"("Income": 2}, "Count": 1000000},)"); },
+     [](auto& a) {
+         a.Replace("Config/LevelsConfig.json", R"("Income": 2}, "Count": 4},)", R"("Income": 2}, "Count": 1000000},)");
+     },
      {"Assets/Config/LevelsConfig.json: $.Locations[0].Levels[1].Waves[1].Entries[0].Count: 1000000 is out of range; "
-      "expected at most 1000" + kUnplayable},
+      "expected at most 1000" +
+      kUnplayable},
      Outcome::Plays},
 };
 

@@ -75,7 +75,8 @@ TEST_F(IncomeTest, CoinsNearTheLargestIntStopThere) {
     const struct {
         int Before;
         int After;
-    } cases[] = {{2147483647, 2147483647}, {2147483645, 2147483647}, {2147483642, 2147483647}, {2147483641, 2147483646}};
+    } cases[] = {
+        {2147483647, 2147483647}, {2147483645, 2147483647}, {2147483642, 2147483647}, {2147483641, 2147483646}};
     for (const auto& c : cases) {
         Session.CombatCoins = c.Before;
         Kill("Runner(Clone)");  // pays 5

@@ -51,8 +51,8 @@ public:
         f("ZombieBehaviour", _values.ZombieBehaviour)
             .Playable("MoveSpeed", _values.MoveSpeed, 0.1, 100)
             .Playable("ClimbSpeed", _values.ClimbSpeed, 0.1, 100)
-            .Playable("TurnSpeed", _values.TurnSpeed, 1, 36000)(
-            "AttackRange", _values.AttackRange)("DamageOnHit", _values.DamageOnHit)("AttackDamage", AttackDamage)(
-            "AttackRate", AttackRate)("DieAfterAttack", DieAfterAttack);
+            .Playable("TurnSpeed", _values.TurnSpeed, 1, 36000)("AttackRange", _values.AttackRange)(
+                "DamageOnHit", _values.DamageOnHit)("AttackDamage", AttackDamage)("AttackRate", AttackRate)(
+                "DieAfterAttack", DieAfterAttack);
     }
 };

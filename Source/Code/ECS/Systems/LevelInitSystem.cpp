@@ -287,14 +287,12 @@ int LevelInitSystem::ResolveNewCellEntity(const std::unordered_set<int>& before)
     // then the whole filter is walked.
     Engine::Ecs::Filter& filter = _world->Filter<CellComponent>().End(FilterCapacity);
     int earliest = -1;
-    bool lastIsNew = false;
     filter.VisitFromLast([&](int e) {
         if (before.count(e)) return false;
         earliest = e;
-        lastIsNew = true;
         return true;
     });
-    if (lastIsNew) return earliest;
+    if (earliest >= 0) return earliest;
     for (int e : filter)
         if (!before.count(e)) return e;
     return -1;

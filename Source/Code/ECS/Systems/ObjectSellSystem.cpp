@@ -14,11 +14,12 @@
 #include "Code/ECS/Components/Puzzle/PlaceableObjectComponent.h"
 #include "Code/ECS/Systems/ObjectMoveSystem.h"
 #include "Code/Other/SoundControl.h"
-#include "Code/Views/UI/GameContainerUI.h"
-#include "Code/Views/UI/GameUI.h"
 #include "Code/Views/CellView.h"
 #include "Code/Views/PlaceableBehaviour.h"
+#include "Code/Views/UI/GameContainerUI.h"
+#include "Code/Views/UI/GameUI.h"
 #include "Engine/Core/Format.h"
+#include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/DiContainer.h"
@@ -26,7 +27,6 @@
 #include "Engine/Ecs/Systems.h"
 #include "Engine/Ecs/World.h"
 #include "Engine/UI/Text.h"
-#include "Engine/Core/MathUtil.h"
 
 namespace {
 constexpr int FilterCapacity = 512;  // a size hint; the filters grow as needed

@@ -18,6 +18,7 @@
 #include "Code/Views/ZombieBehaviour.h"
 #include "Engine/Core/Format.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/MathUtil.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
 #include "Engine/Ecs/Filter.h"
@@ -28,7 +29,6 @@
 #include "Engine/Tween/ValueTweens.h"
 #include "Engine/UI/Slider.h"
 #include "Engine/UI/Text.h"
-#include "Engine/Core/MathUtil.h"
 
 namespace {
 

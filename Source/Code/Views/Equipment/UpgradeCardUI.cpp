@@ -43,7 +43,8 @@ void UpgradeCardUI::Bind(PlaceableObjectType type, const std::string& title,
     if (Engine::UiImage* locked = _lockedIcon.Get()) locked->SetSprite(std::move(iconLocked));
     ApplyLockState(hasLockedIcon);
     if (Engine::Text* t = _lockText.Get())
-        t->SetText(unlocked ? std::string() : Engine::Format("Chapter {0}", static_cast<long long>(unlockChapterIndex) + 1));
+        t->SetText(unlocked ? std::string()
+                            : Engine::Format("Chapter {0}", static_cast<long long>(unlockChapterIndex) + 1));
 }
 
 void UpgradeCardUI::Bind(PlaceableObjectType type, const std::string& title,

@@ -9,10 +9,10 @@
 #include "Code/Views/UI/GameUI.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Format.h"
+#include "Engine/Core/MathUtil.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Di/Injector.h"
 #include "Engine/UI/Text.h"
-#include "Engine/Core/MathUtil.h"
 
 namespace {
 
