@@ -42,11 +42,17 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// The sweep's shards run side by side under ctest. The sanitizer build, several times
-// slower, plays a fixed share of the cases (every fourth, a different quarter per shard
-// offset), so its reports show for every kind of change and every file.
+// The sweep's shards run side by side under ctest. The release build plays every case. The
+// sanitizer build, several times slower, plays a fixed share (every fourth case of a shard, a
+// different quarter per shard), so its reports show for every kind of change and every file;
+// the other compiler's build, there to check the code compiles the same, plays as large a share.
 constexpr int kShards = 24;
-constexpr int kSanitizedShare = 4;
+#if defined(__clang__)
+constexpr bool kOtherCompiler = !kSanitized;
+#else
+constexpr bool kOtherCompiler = false;
+#endif
+constexpr int kSharedOut = 4;
 constexpr int kIdleFrames = 300;
 const auto kCaseTimeout = std::chrono::seconds(kSanitized ? 120 : 40);
 
@@ -257,7 +263,8 @@ TEST_P(ContentSweep, NoSignalNoReportNoHangNoSilentCover) {
     AssetsCopy assets;
     const fs::path errFile = assets.Folder().Path() / "stderr.txt";
     for (std::size_t i = static_cast<std::size_t>(shard); i < Cases().size(); i += kShards) {
-        if (kSanitized && (i / kShards) % kSanitizedShare != static_cast<std::size_t>(shard) % kSanitizedShare)
+        if ((kSanitized || kOtherCompiler) &&
+            (i / kShards) % kSharedOut != static_cast<std::size_t>(shard) % kSharedOut)
             continue;
         const SweepCase& c = Cases()[i];
         const Result r = RunCase(c, assets, errFile);

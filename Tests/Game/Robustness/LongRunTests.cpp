@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, LongRunClock,
                          ::testing::Values(LongRun{"fresh", 0.0}, LongRun{"three days", 72.0 * 3600.0},
                                            LongRun{"two to the nineteenth seconds", 524288.0},
                                            LongRun{"a year", 365.0 * 24.0 * 3600.0}),
-                         [](const ::testing::TestParamInfo<LongRun>& info) {
+                         [](const ::testing::TestParamInfo<LongRun>& row) {
                              std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
+                             for (const char* p = row.param.Name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

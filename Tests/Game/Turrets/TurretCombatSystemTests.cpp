@@ -104,7 +104,7 @@ TEST_P(RateTest, ShotsPerSecondFollowTheSpeedFactorAndProduction) {
 
     Frame();
     ASSERT_EQ(t.Shooter->Shots.size(), 1u) << "the first shot needs no wait";
-    float at = 0.0f;
+    double at = 0.0;
     ASSERT_TRUE(combat->TryGetNextShotAt(t.Entity, at));
     EXPECT_NEAR(at - t.Shooter->Shots[0].Time, 1.0f / c.Expected, 1e-4f);
 
@@ -141,7 +141,7 @@ TEST_F(Combat, WithoutPulseRuntimeTurretsFireAtTheirBaseRateUnlessShotsCost) {
     Turret costly = MakeTurret({.NeedPerSec = 1.5f, .NeedPerShot = 1.0f});
     MakeZombie({0.0f, 0.0f, 5.0f});
     Frame();
-    float at = 0.0f;
+    double at = 0.0;
     ASSERT_TRUE(combat->TryGetNextShotAt(free.Entity, at));
     EXPECT_NEAR(at - free.Shooter->Shots[0].Time, 1.0f / 1.5f, 1e-4f);
     Frame(60);
@@ -216,7 +216,7 @@ TEST_F(Combat, OutsideCombatTurretsKeepTheirFacingAndTimes) {
     MakeZombie({0.0f, 0.0f, 5.0f});
     Frame();
     ASSERT_EQ(t.Shooter->Shots.size(), 1u);
-    float before = 0.0f;
+    double before = 0.0;
     ASSERT_TRUE(combat->TryGetNextShotAt(t.Entity, before));
 
     Session.Phase = GamePhase::Build;
@@ -224,7 +224,7 @@ TEST_F(Combat, OutsideCombatTurretsKeepTheirFacingAndTimes) {
     Frame(120);
     EXPECT_EQ(t.Shooter->Shots.size(), 1u);
     EXPECT_NEAR(Yaw(t.Object->GetTransform()), 0.0f, 1e-4f);
-    float after = 0.0f;
+    double after = 0.0;
     ASSERT_TRUE(combat->TryGetNextShotAt(t.Entity, after));
     EXPECT_EQ(before, after);
 
@@ -242,7 +242,7 @@ TEST_F(Combat, AShotThatLeftNoBulletStartsNoCooldown) {
     MakeZombie({0.0f, 0.0f, 5.0f});
     Frame(3);
     EXPECT_EQ(t.Shooter->Shots.size(), 3u) << "tried again every frame";
-    float at = 0.0f;
+    double at = 0.0;
     EXPECT_FALSE(combat->TryGetNextShotAt(t.Entity, at));
 }
 

@@ -51,7 +51,7 @@ public:
     float ResolveUpgradedDamage(PlaceableObjectType type, float fallback) const;
 
     // Game time from which the turret entity may fire again; none when it may fire now.
-    bool TryGetNextShotAt(int entity, float& at) const;
+    bool TryGetNextShotAt(int entity, double& at) const;
 
 private:
     // A next-shot time together with the generation of the entity that wrote
