@@ -134,8 +134,9 @@ Engine::Task LoadingSceneController::LoadSequence() {
         CannotReachALevel(Engine::Format(
             "{0}: $.Locations[{1}].SceneIndex: {2} {3}", levelsFile, loc, target,
             target == _loadingSceneIndex ? "is the loading scene's own build index, not a location's scene"
-                                         : Engine::Format("is not a build index of Assets/Scenes/BuildList.json "
-                                                          "(0 to {0})", scenes->SceneCount() - 1)));
+                                         : Engine::Format("is not a build index of {0} (0 to {1})",
+                                                          Engine::AssetDatabase::DisplayPath("Scenes/BuildList.json"),
+                                                          scenes->SceneCount() - 1)));
         co_return;
     }
     s_loadStarted = true;
