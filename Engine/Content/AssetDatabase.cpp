@@ -178,14 +178,4 @@ bool AssetDatabase::FillRecord(const std::string& relativePath, StructAccess& re
     return true;
 }
 
-const LayerTable& AssetDatabase::Layers() {
-    if (!_layers) {
-        _layers = std::make_unique<LayerTable>();
-        _layers->Load(*this);
-    }
-    return *_layers;
-}
-
-void AssetDatabase::SetLayers(const LayerTable& layers) { _layers = std::make_unique<LayerTable>(layers); }
-
 }  // namespace Engine

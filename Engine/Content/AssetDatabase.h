@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 
-#include "Engine/Content/LayerTable.h"
 #include "Engine/Core/Fields.h"
 
 namespace Engine {
@@ -108,9 +108,12 @@ public:
         });
     }
 
-    // The layer names, read from Layers.json on first use.
-    const LayerTable& Layers();
-    void SetLayers(const LayerTable& layers);
+    // Object layers by name (-1: no such layer), as the owner of the layer table
+    // hands them; content files may name an object's layer through it. Without
+    // one, no layer has a name.
+    using LayerNames = std::function<int(std::string_view name)>;
+    void SetLayerNames(LayerNames names) { _layerNames = std::move(names); }
+    int NameToLayer(std::string_view name) const { return _layerNames ? _layerNames(name) : -1; }
 
     // Where references to templates ({"template": "Name"}) in record files are
     // looked up; a template library sets itself here.
@@ -125,7 +128,7 @@ private:
     std::filesystem::path _root;
     std::map<std::type_index, ErasedLoader> _loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> _cache;
-    std::unique_ptr<LayerTable> _layers;
+    LayerNames _layerNames;
     TemplateLibrary* _templates = nullptr;
 };
 

@@ -159,7 +159,7 @@ void HierarchyBuilder::ReadLayer(const json& node, const std::string& path, Scen
     const std::string where = path + ".layer";
     if (layer->is_string()) {
         const std::string name = layer->get<std::string>();
-        int index = _context.Assets ? _context.Assets->Layers().NameToLayer(name) : -1;
+        int index = _context.Assets ? _context.Assets->NameToLayer(name) : -1;
         if (index < 0)
             _context.Error(where, "unknown layer '" + name + "'");
         else
@@ -174,7 +174,7 @@ void HierarchyBuilder::ReadLayer(const json& node, const std::string& path, Scen
     int errorsBefore = _context.Errors;
     JsonFieldReader(node, path, _context).Value("layer", index);
     if (_context.Errors != errorsBefore) return;
-    if (index < 0 || index >= LayerTable::Count)
+    if (index < 0 || index >= SceneObject::LayerCount)
         _context.Error(where, "layer out of range 0..31: " + std::to_string(index));
     else
         object.SetLayer(index);

@@ -22,6 +22,7 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    static constexpr int LayerCount = 32;  // layers are 0..31
     int Layer() const { return _layer; }
     void SetLayer(int layer) {
         if (layer == _layer) return;

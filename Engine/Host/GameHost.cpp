@@ -18,6 +18,7 @@
 #include "Engine/Media/RecordingHaptics.h"
 #include "Engine/Media/MediaServices.h"
 #include "Engine/Navigation/NavigationWorld.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/JsonLinesAnalytics.h"
 #include "Engine/Platform/PlatformServices.h"
@@ -76,7 +77,11 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
 
     _assets = _options.AssetsDir.empty() ? std::make_unique<AssetDatabase>()
                                          : std::make_unique<AssetDatabase>(_options.AssetsDir);
+    // The layer table is physics'; content reads an object's layer name through it.
     _physics->SetAssets(_assets.get());
+    _assets->SetLayerNames([physics = _physics.get()](std::string_view name) {
+        return physics->Layers().NameToLayer(name);
+    });
     _registry = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*_registry);
     RegisterEngineAssetLoaders(*_assets);
@@ -112,6 +117,7 @@ GameHost::~GameHost() {
     // Tasks, tweens, physics and navigation hook into the runtime's frame, so they go before it.
     _tasks.reset();
     _tweens.reset();
+    _assets->SetLayerNames({});
     _physics.reset();
     _navigation.reset();
     _uiEvents.reset();

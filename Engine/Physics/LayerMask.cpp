@@ -1,6 +1,6 @@
 #include "Engine/Physics/LayerMask.h"
 
-#include "Engine/Content/LayerTable.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
 namespace Engine {

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "Engine/Content/AssetDatabase.h"
-#include "Engine/Content/LayerTable.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/KinematicBody.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Physics/QueryTree.h"
 #include "Engine/Physics/ShapeMath.h"
 
@@ -312,9 +312,19 @@ void PhysicsWorld::Detach() {
     _hook = {};
 }
 
+void PhysicsWorld::SetAssets(AssetDatabase* assets) {
+    _assets = assets;
+    _layers.reset();
+}
+
+void PhysicsWorld::SetLayers(const LayerTable& layers) { _layers = std::make_unique<LayerTable>(layers); }
+
 const LayerTable& PhysicsWorld::Layers() const {
-    static const LayerTable defaults;
-    return _assets ? _assets->Layers() : defaults;
+    if (!_layers) {
+        _layers = std::make_unique<LayerTable>();
+        if (_assets) _layers->Load(*_assets);
+    }
+    return *_layers;
 }
 
 // ---- Registration and syncing ---------------------------------------------------------

@@ -70,8 +70,10 @@ public:
     void Attach(Runtime& runtime);
     void Detach();
 
-    // Layer names come from the asset database's table (read on first use).
-    void SetAssets(AssetDatabase* assets) { _assets = assets; }
+    // The layer names: the table set here, else Layers.json of the assets given,
+    // read on first use (only "Default" without either).
+    void SetAssets(AssetDatabase* assets);
+    void SetLayers(const LayerTable& layers);
     const LayerTable& Layers() const;
 
     // One physics stage: raises trigger-enter for pairs that started to overlap.
@@ -140,6 +142,7 @@ private:
     mutable std::uint64_t _syncCount = 0;
     mutable std::uint64_t _layersVersion = 0;  // the objects' layers version the entries hold
     AssetDatabase* _assets = nullptr;
+    mutable std::unique_ptr<LayerTable> _layers;
     Runtime* _runtime = nullptr;
     EventHandle _hook;
     PhysicsWorld* _previous = nullptr;

@@ -13,6 +13,7 @@
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Host/EngineModules.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/SceneObject.h"
@@ -149,10 +150,13 @@ struct ContentFixture {
     ComponentRegistry Registry;
     AssetDatabase Assets{FixtureAssets()};
     TemplateLibrary Templates{Assets, Registry};
+    LayerTable Layers;  // the fixture's Layers.json, handed to content as the host hands physics' table
 
     ContentFixture() {
         RegisterTestComponents(Registry);
         Assets.RegisterLoader<TextAsset>(LoadText);
+        Layers.Load(Assets);
+        Assets.SetLayerNames([this](std::string_view name) { return Layers.NameToLayer(name); });
     }
 };
 

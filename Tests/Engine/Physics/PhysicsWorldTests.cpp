@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Engine/Content/AssetDatabase.h"
-#include "Engine/Content/LayerTable.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Physics/LayerMask.h"
 #include "Engine/Physics/Physics.h"
 #include "Tests/Engine/Physics/PhysicsTestScene.h"
@@ -275,10 +275,8 @@ TEST(LayerMask, NamesComeFromTheCurrentWorldsLayerTable) {
     LayerTable layers;
     layers.SetName(3, "GridCell");
     layers.SetName(31, "Building");
-    AssetDatabase assets(ROOF_SOURCE_DIR "/Tests/Engine/Physics");
-    assets.SetLayers(layers);
     PhysicsWorld world;
-    world.SetAssets(&assets);
+    world.SetLayers(layers);
 
     EXPECT_EQ(LayerMask::NameToLayer("GridCell"), 3);
     EXPECT_EQ(LayerMask::NameToLayer("Missing"), -1);

@@ -18,7 +18,6 @@
 #include "Code/Views/PlaceableDraggable.h"
 #include "Engine/Cameras/Camera.h"
 #include "Engine/Content/AssetDatabase.h"
-#include "Engine/Content/LayerTable.h"
 #include "Engine/Core/Fields.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
@@ -27,6 +26,8 @@
 #include "Engine/Di/DiContainer.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/LayerMask.h"
+#include "Engine/Physics/LayerTable.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/TestKit/TestHost.h"
 #include "Engine/UI/Canvas.h"
@@ -91,7 +92,7 @@ public:
 
     void SetUp() override {
         Engine::Screen::SetSize(800, 600);
-        host.Host().Assets().SetLayers(Layers());
+        host.Host().GetPhysics().SetLayers(Layers());
         scene = &host.GetRuntime().CreateScene("Game", 1);
         scene->SetLive(true);
         host.GetRuntime().SetActiveScene(scene);

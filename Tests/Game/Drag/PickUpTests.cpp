@@ -68,7 +68,7 @@ const PickUpCase pickUpCases[] = {
      false},
     {"WithoutTheDraggableLayer",
      [](DragBoard& f, PlaceableDraggable& i) {
-         f.host.Host().Assets().SetLayers(Layers(false));
+         f.host.Host().GetPhysics().SetLayers(Layers(false));
          return f.OnItem(&i);
      },
      false},

@@ -45,7 +45,7 @@ TEST_F(DragSetup, CreationAndSetupFallBackToTheMainCameraAndDefaultMasks) {
     EXPECT_EQ(kept->CellLayerMask(), 1 << 6);
     EXPECT_EQ(kept->GetCamera(), other);
 
-    host.Host().Assets().SetLayers(Layers(true, false));
+    host.Host().GetPhysics().SetLayers(Layers(true, false));
     auto* noGridLayer = scene->CreateObject("NoGridLayer")->AddComponent<PlaceableDraggable>();
     EXPECT_EQ(noGridLayer->CellLayerMask(), Engine::AllLayers) << "no layer named GridCell: every layer";
 }

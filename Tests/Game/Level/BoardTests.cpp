@@ -119,7 +119,7 @@ TEST_F(BoardTest, CellsAreTintedAndPutOnTheirLayer) {
 
     // Without the layer's name the cells stay where their template put them.
     Fresh();
-    assets->SetLayers(Engine::LayerTable());
+    layers = Engine::LayerTable();
     auto sphered = CellTemplate("SphereCell");
     sphered->AddComponent<Engine::SphereCollider>();
     Register(std::move(sphered));

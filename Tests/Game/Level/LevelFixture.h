@@ -27,7 +27,7 @@
 #include "Code/Views/PlaceableBehaviour.h"
 #include "Engine/Content/AssetDatabase.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Content/LayerTable.h"
+#include "Engine/Physics/LayerTable.h"
 #include "Engine/Content/TemplateLibrary.h"
 #include "Engine/Convert/ConvertToEntity.h"
 #include "Engine/Core/Log.h"
@@ -76,6 +76,7 @@ public:
     // Declared first so it goes last: template copies and the runtime go before it.
     Engine::TempFolder root{"roof-level"};
     std::unique_ptr<Engine::AssetDatabase> assets = std::make_unique<Engine::AssetDatabase>(root.Path());
+    Engine::LayerTable layers;  // handed to the assets as the host hands the physics world's
     Engine::ComponentRegistry registry;
     std::unique_ptr<Engine::TemplateLibrary> templates = std::make_unique<Engine::TemplateLibrary>(*assets, registry);
     Engine::Runtime runtime;
@@ -109,9 +110,8 @@ public:
         scene = &runtime.CreateScene("Game", 1);
         scene->SetLive(true);
         runtime.SetActiveScene(scene);
-        Engine::LayerTable layers;
         layers.SetName(3, "GridCell");
-        assets->SetLayers(layers);
+        assets->SetLayerNames([this](std::string_view name) { return layers.NameToLayer(name); });
         Engine::PlatformServices::SetAnalytics(&analytics);
         Engine::Random::Seed(7);
         RegisterCell();

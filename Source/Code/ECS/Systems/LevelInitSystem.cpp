@@ -559,5 +559,5 @@ const Engine::SceneObject* LevelInitSystem::FindTemplate(const std::string& name
 
 int LevelInitSystem::GridCellLayer() const {
     if (!_templates) return -1;
-    return _templates->Assets().Layers().NameToLayer("GridCell");
+    return _templates->Assets().NameToLayer("GridCell");
 }

@@ -1,4 +1,4 @@
-#include "Engine/Content/LayerTable.h"
+#include "Engine/Physics/LayerTable.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,15 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "Engine/Core/SceneObject.h"
+
 namespace Engine {
 
 class AssetDatabase;
 
 // Names of the 32 object layers. Layer 0 is always "Default"; content names
-// layers, code and masks use their numbers.
+// layers, code and masks use their numbers. The physics world keeps the game's
+// table and hands its names to content.
 class LayerTable {
 public:
-    static constexpr int Count = 32;
+    static constexpr int Count = SceneObject::LayerCount;
 
     LayerTable();
 
