@@ -24,7 +24,7 @@ std::string Group(const std::string& digits) {
     std::string out;
     int n = static_cast<int>(intPart.size());
     for (int i = 0; i < n; ++i) {
-        out.push_back(intPart[i]);
+        out.push_back(intPart[static_cast<std::size_t>(i)]);
         int left = n - 1 - i;
         if (left > 0 && left % 3 == 0) out.push_back(',');
     }

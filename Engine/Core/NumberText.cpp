@@ -58,7 +58,8 @@ NumberText::Result NumberText::ParseInteger(std::string_view text, std::int64_t 
 std::string NumberText::Quote(std::string_view text, std::size_t limit) {
     std::string shown = "'";
     std::size_t count = 0;
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (count == limit) {
             shown += "...";
             break;

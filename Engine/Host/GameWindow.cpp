@@ -96,9 +96,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_Rect usable;
     if (!headlessDriver && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Leave room for the title bar; keep the requested shape.
-        float fit = std::min({1.0f, usable.w * 0.95f / width, usable.h * 0.92f / height});
-        width = std::max(1, static_cast<int>(width * fit));
-        height = std::max(1, static_cast<int>(height * fit));
+        float fit = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(width),
+                               static_cast<float>(usable.h) * 0.92f / static_cast<float>(height)});
+        width = std::max(1, static_cast<int>(static_cast<float>(width) * fit));
+        height = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
     }
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) impl->Refresh = mode.refresh_rate;
@@ -154,15 +155,15 @@ bool GameWindow::PumpEvents() {
             // Mouse positions are whole points; the pixel's centre is where it points.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.PointerDown(w.FromWindow(e.button.x + 0.5f, e.button.y + 0.5f));
+                    input.PointerDown(w.FromWindow(static_cast<float>(e.button.x) + 0.5f, static_cast<float>(e.button.y) + 0.5f));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.PointerUp(w.FromWindow(e.button.x + 0.5f, e.button.y + 0.5f));
+                    input.PointerUp(w.FromWindow(static_cast<float>(e.button.x) + 0.5f, static_cast<float>(e.button.y) + 0.5f));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.PointerMove(w.FromWindow(e.motion.x + 0.5f, e.motion.y + 0.5f));
+                    input.PointerMove(w.FromWindow(static_cast<float>(e.motion.x) + 0.5f, static_cast<float>(e.motion.y) + 0.5f));
                 break;
             // One finger is the pointer; others are ignored until it lifts.
             case SDL_FINGERDOWN:
@@ -170,7 +171,7 @@ bool GameWindow::PumpEvents() {
             case SDL_FINGERUP: {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(w.Window, &ww, &wh);
-                Vec2 p = w.FromWindow(e.tfinger.x * ww, e.tfinger.y * wh);
+                Vec2 p = w.FromWindow(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
                 if (e.type == SDL_FINGERDOWN && !w.FingerDown) {
                     w.FingerDown = true;
                     w.Finger = e.tfinger.fingerId;
@@ -217,7 +218,8 @@ void GameWindow::Present() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     if (!w.VSync) {
         const double frame = 1.0 / w.Refresh;
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - w.LastPresent) / frequency;
+        double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - w.LastPresent) / static_cast<double>(frequency);
         if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
     }
     w.LastPresent = SDL_GetPerformanceCounter();

@@ -21,7 +21,8 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
 // Control characters would split or garble the log line.
 std::string Printable(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
@@ -36,8 +37,8 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 bool IsWebUrl(std::string_view url) {
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
+    for (char ch : url)
+        if (const auto c = static_cast<unsigned char>(ch); c <= 0x20 || c == 0x7f) return false;
 
     const size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos) return false;

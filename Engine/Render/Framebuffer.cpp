@@ -87,7 +87,7 @@ Image Framebuffer::ReadPixels() {
     _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     image.Width = _width;
     image.Height = _height;
-    image.Rgba.resize(static_cast<std::size_t>(_width) * _height * 4);
+    image.Rgba.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
     _gl.ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
     _gl.BindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
     return image;

@@ -11,7 +11,7 @@ namespace Engine {
 
 Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return Color::Clear();
-    const std::uint8_t* p = &Rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
+    const std::uint8_t* p = &Rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -30,14 +30,14 @@ std::vector<std::uint8_t> Image::TopDownRows() const {
 
 std::vector<std::uint8_t> HalveRgba(const std::uint8_t* pixels, int w, int h) {
     const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(hw) * hh * 4);
-    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh) * 4);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
     for (int y = 0; y < hh; ++y) {
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int x = 0; x < hw; ++x) {
             const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
             const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * hw + x) * 4];
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(hw) + static_cast<std::size_t>(x)) * 4];
             for (int i = 0; i < 4; ++i) o[i] = static_cast<std::uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
         }
     }
@@ -63,7 +63,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::
 }  // namespace
 
 bool WritePng(const Image& image, const std::filesystem::path& path) {
-    if (image.Empty() || image.Rgba.size() != static_cast<std::size_t>(image.Width) * image.Height * 4) return false;
+    if (image.Empty() || image.Rgba.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4) return false;
     // Rows top down, each led by its filter byte: "sub" (each byte less the one a
     // pixel to its left), which turns the flat and smoothly shaded areas of a
     // frame into runs of small numbers for the fastest deflate level. A

@@ -49,7 +49,7 @@ public:
         Vec3 n(0, normalY, 0);
         auto centre = Vertex({0, y, 0}, n);
         for (int s = 0; s <= Segments; ++s) {
-            float phi = 2.0f * Pi * s / Segments;
+            float phi = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(Segments);
             auto v = Vertex({0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, n);
             if (s > 0) Triangle(centre, v - 1, v);
         }
@@ -68,7 +68,7 @@ public:
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::uint32_t start = static_cast<std::uint32_t>(Data.Vertices.size());
             for (int s = 0; s <= Segments; ++s) {
-                float phi = 2.0f * Pi * s / Segments;
+                float phi = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(Segments);
                 float c = std::cos(phi), sn = std::sin(phi);
                 const Row& row = rows[r];
                 Vertex({row.Radius * c, row.Y, row.Radius * sn},
@@ -99,7 +99,7 @@ MeshData Cube() {
 void HemisphereRows(std::vector<Builder::Row>& rows, float centreY, bool upper) {
     const int half = Rings / 2;
     for (int i = 0; i <= half; ++i) {
-        float theta = (upper ? i : half + i) * Pi / Rings;  // from +Y
+        float theta = static_cast<float>(upper ? i : half + i) * Pi / static_cast<float>(Rings);  // from +Y
         float radial = std::sin(theta), up = std::cos(theta);
         rows.push_back({centreY + 0.5f * up, 0.5f * radial, radial, up});
     }
@@ -109,7 +109,7 @@ MeshData Sphere() {
     Builder b;
     std::vector<Builder::Row> rows;
     for (int i = 0; i <= Rings; ++i) {
-        float theta = i * Pi / Rings;
+        float theta = static_cast<float>(i) * Pi / static_cast<float>(Rings);
         float radial = std::sin(theta), up = std::cos(theta);
         rows.push_back({0.5f * up, 0.5f * radial, radial, up});
     }

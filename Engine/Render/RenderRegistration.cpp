@@ -37,7 +37,7 @@ void RegisterRenderAssetLoaders(AssetDatabase& assets) {
                        ")");
             return nullptr;
         }
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         std::memcpy(rgba.data(), pixels, rgba.size());
         stbi_image_free(pixels);
         return std::make_shared<Sprite>(name, width, height, std::move(rgba));

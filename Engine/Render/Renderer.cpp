@@ -160,9 +160,10 @@ Renderer::~Renderer() {
     if (!_ready) return;
     GlApi& gl = *_gl;
     for (int i = 0; i < _meshCount; ++i) {
-        gl.DeleteVertexArrays(1, &_meshes[i].Vao);
-        gl.DeleteBuffers(1, &_meshes[i].Vbo);
-        gl.DeleteBuffers(1, &_meshes[i].Ibo);
+        auto& mesh = _meshes[static_cast<std::size_t>(i)];
+        gl.DeleteVertexArrays(1, &mesh.Vao);
+        gl.DeleteBuffers(1, &mesh.Vbo);
+        gl.DeleteBuffers(1, &mesh.Ibo);
     }
     gl.DeleteVertexArrays(1, &_quadVao);
     gl.DeleteBuffers(1, &_quadVbo);
@@ -302,7 +303,7 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<const Sprite>& sprite) 
     }
     const auto& pixels = sprite->Pixels();
     const int w = sprite->Width(), h = sprite->Height();
-    if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return _whiteTexture;
+    if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return _whiteTexture;
 
     GlApi& gl = *_gl;
     GLuint id = 0;

@@ -43,7 +43,7 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std
     std::vector<unsigned char> coverage;
     int size = 256;
     for (;; size *= 2) {
-        coverage.assign(static_cast<std::size_t>(size) * size, 0);
+        coverage.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
         int r = stbtt_BakeFontBitmap(bytes.data(), 0, bakePixels, coverage.data(), size, size, FirstChar, CharCount,
                                      baked.data());
         if (r > 0) break;

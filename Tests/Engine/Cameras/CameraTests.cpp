@@ -53,7 +53,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const
 }
 
 TEST_P(CameraTest, CentreRayStartsOnTheNearPlaneAlongForward) {
-    Vec2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
+    Vec2 centre(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
     Ray ray = camera->ScreenPointToRay(centre);
     Vec3 forward = camera->GetTransform().Forward();
     ExpectNear(ray.Direction, forward, 1e-5f, "direction");
@@ -106,8 +106,8 @@ TEST_P(CameraTest, PointsBehindTheCameraHaveNegativeDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraTest, ::testing::ValuesIn(Poses),
-                         [](const ::testing::TestParamInfo<CameraPose>& info) {
-                             std::string name = info.param.Name;
+                         [](const ::testing::TestParamInfo<CameraPose>& testInfo) {
+                             std::string name = testInfo.param.Name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

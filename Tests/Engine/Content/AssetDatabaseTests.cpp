@@ -87,11 +87,11 @@ TEST(AssetDatabase, AssetsAreLoadedOnceAndSharedByName) {
         {[&] { return !db.Get<TextAsset>(""); }, "an empty TextAsset asset name"},
         {[&] { return !db.Get<Stats>("Anything"); }, "no loader for Stats assets"},
     };
-    for (const auto& b : bad) {
-        SCOPED_TRACE(b.Error);
+    for (const auto& refused : bad) {
+        SCOPED_TRACE(refused.Error);
         log.Clear();
-        EXPECT_TRUE(b.Get());
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{b.Error});
+        EXPECT_TRUE(refused.Get());
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{refused.Error});
     }
     EXPECT_EQ(loads, 3);  // only "Nope" reached the loader
 

@@ -208,8 +208,8 @@ TEST(Time, ScaledAndRealAdvanceTogether) {
     Runtime runtime;
     runtime.Step(0.5f);
     runtime.Step(0.25f);
-    EXPECT_FLOAT_EQ(Time::TimeSinceStart(), 0.75f);
-    EXPECT_FLOAT_EQ(Time::RealTimeSinceStart(), 0.75f);
+    EXPECT_FLOAT_EQ(static_cast<float>(Time::TimeSinceStart()), 0.75f);
+    EXPECT_FLOAT_EQ(static_cast<float>(Time::RealTimeSinceStart()), 0.75f);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
     EXPECT_EQ(Time::FrameCount(), 2);
 }

@@ -35,7 +35,7 @@ TEST(FilterTest, IterationFollowsJoinOrder) {
         ids.push_back(world.NewEntity());
         a.Add(ids.back());
     }
-    for (int i : {3, 0, 4, 1, 2}) b.Add(ids[i]);
+    for (std::size_t i : {3u, 0u, 4u, 1u, 2u}) b.Add(ids[i]);
     EXPECT_EQ(Walk(filter), (std::vector<int>{3, 0, 4, 1, 2}));
     EXPECT_EQ(filter.GetFirst(), 3);
 

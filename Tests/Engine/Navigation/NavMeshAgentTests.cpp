@@ -158,7 +158,7 @@ TEST_F(NavMeshAgentTest, SpeedAndAccelerationShapeTheRun) {
             const float v = Math::Length(agent->Velocity());
             top = std::max(top, v);
             // From rest the speed grows by the acceleration, up to the top speed.
-            EXPECT_NEAR(v, std::min(c.Acceleration * frame * Frame, c.Speed), 1e-3f)
+            EXPECT_NEAR(v, std::min(c.Acceleration * static_cast<float>(frame) * Frame, c.Speed), 1e-3f)
                 << c.Speed << "/" << c.Acceleration << " frame " << frame;
             if (v >= c.Speed - 1e-4f) break;
         }

@@ -28,7 +28,7 @@ TEST(Image, HalvingAveragesEachBlockAndTakesAnOddEdgeTwice) {
     // 3 x 2, one channel shown per pixel (the others zero): the odd column stands in for its missing neighbour.
     auto px = [](std::uint8_t r) { return std::vector<std::uint8_t>{r, 0, 0, 255}; };
     std::vector<std::uint8_t> rows;
-    for (std::uint8_t r : {10, 20, 200, 30, 41, 100})
+    for (std::uint8_t r : {std::uint8_t{10}, std::uint8_t{20}, std::uint8_t{200}, std::uint8_t{30}, std::uint8_t{41}, std::uint8_t{100}})
         for (std::uint8_t b : px(r)) rows.push_back(b);
     EXPECT_EQ(HalveRgba(rows.data(), 3, 2), (std::vector<std::uint8_t>{25, 0, 0, 255}));  // (10+20+30+41+2)/4
     // A single column halves only its height, down to 1 x 1.
@@ -51,14 +51,14 @@ TEST_F(PngTest, ScreenshotFileHasTheTopRowFirst) {
     ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
     ASSERT_EQ(w, shot.Width);
     ASSERT_EQ(h, shot.Height);
-    std::vector<std::uint8_t> file(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> file(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     EXPECT_EQ(file, shot.TopDownRows());
     // The cube is in the upper half of the screen, so in the file's first half of rows.
     Vec2 p = ScreenOf({1.0f, 0.8f, 0.0f});
     int row = h - 1 - static_cast<int>(p.y), column = static_cast<int>(p.x);
     ASSERT_LT(row, h / 2);
-    const std::uint8_t* px = &file[(static_cast<std::size_t>(row) * w + column) * 4];
+    const std::uint8_t* px = &file[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)) * 4];
     Color c = shot.At(p);
     EXPECT_EQ(px[0], static_cast<int>(std::lround(c.r * 255)));
     EXPECT_GT(px[0], 100);

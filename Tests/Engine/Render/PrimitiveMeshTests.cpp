@@ -80,7 +80,7 @@ TEST_P(ClosedPrimitiveTest, HasNoHoles) {
     using Key = decltype(key(Vec3()));
     std::map<std::pair<Key, Key>, int> directed;
     for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
-        for (int e = 0; e < 3; ++e) {
+        for (std::size_t e = 0; e < 3; ++e) {
             Key from = key(mesh.Vertices[mesh.Indices[t + e]].Position);
             Key to = key(mesh.Vertices[mesh.Indices[t + (e + 1) % 3]].Position);
             ++directed[{from, to}];

@@ -173,7 +173,7 @@ TEST_F(TaskFixture, AdvanceFromInsideATaskFailsThatTask) {
     AdvanceFromInside(Scheduler);
     Step();
     EXPECT_EQ(Errors, (std::vector<std::string>{"TaskScheduler::Advance called while it is advancing"}));
-    EXPECT_FLOAT_EQ(Scheduler.GameTime(), 0.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(Scheduler.GameTime()), 0.25f);
 }
 
 Task ThrowAfterFrame(const char* message) {

@@ -58,7 +58,8 @@ TEST_F(CanvasTest, WorldSpacePanelsAreHitThroughTheCameraRay) {
     EXPECT_NEAR(local->y, 30, 0.05f);
 
     auto world =
-        UiTest::UiScene::Rt(icon).ScreenPointToWorldPointInRectangle({Screen::Width() * 0.5f, Screen::Height() * 0.5f});
+        UiTest::UiScene::Rt(icon).ScreenPointToWorldPointInRectangle(
+            {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
     ASSERT_TRUE(world.has_value());
     ExpectNear(*world, {0, 0, 10}, 1e-3f, "screen centre on the panel");
 

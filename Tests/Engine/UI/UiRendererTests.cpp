@@ -213,7 +213,8 @@ TEST_F(UiRendererDrawing, DrawsRunsOfOneTextureAsOneBatchInTheirOrder) {
     Image before = offscreen->ReadPixels();
     Vec2 stroke{-1, -1};
     for (int x = 0; x < 100 && stroke.x < 0; ++x)
-        if (std::abs(x - 50) > 12 && before.At(Vec2(x, 50)).g > 0.5f) stroke = {x + 0.5f, 50.5f};
+        if (std::abs(x - 50) > 12 && before.At(Vec2(static_cast<float>(x), 50)).g > 0.5f)
+            stroke = {static_cast<float>(x) + 0.5f, 50.5f};
     ASSERT_GE(stroke.x, 0.0f) << "no stroke of the left label found";
 
     // A plain image over the left label, then a label over the image: three runs, drawn in order.

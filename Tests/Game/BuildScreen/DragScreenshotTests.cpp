@@ -51,7 +51,7 @@ TEST(BuildScreenshot, MidDragShowsTheHandTheLiftedIconThePreviewAndTheLitCell) {
     game.test.PointerDown(start);
     game.test.Step();
     for (int i = 1; i <= 12; ++i) {
-        game.test.PointerMove(start + (target - start) * (i / 12.0f));
+        game.test.PointerMove(start + (target - start) * (static_cast<float>(i) / 12.0f));
         game.test.Step();
     }
     game.test.Step(20);  // the preview settles on the cell

@@ -139,7 +139,7 @@ TEST_F(BuildDrag, APlacedItemReleasedOverTheTrashIsSoldForItsRefund) {
     game.test.PointerDown(game.CellOnScreen(3, 3));
     game.test.Step();
     for (int i = 1; i <= 10; ++i) {
-        game.test.PointerMove(game.CellOnScreen(3, 3) + (trash - game.CellOnScreen(3, 3)) * (i / 10.0f));
+        game.test.PointerMove(game.CellOnScreen(3, 3) + (trash - game.CellOnScreen(3, 3)) * (static_cast<float>(i) / 10.0f));
         game.test.Step();
     }
     const int refund = ObjectSellSystem::ComputeRefund(*data);
@@ -166,7 +166,7 @@ TEST_F(BuildDrag, HidingTheBuildScreenMidDragPutsEverythingBack) {
     game.test.PointerDown(start);
     game.test.Step();
     for (int i = 1; i <= 6; ++i) {
-        game.test.PointerMove(start + (game.CellOnScreen(3, 3) - start) * (i / 6.0f));
+        game.test.PointerMove(start + (game.CellOnScreen(3, 3) - start) * (static_cast<float>(i) / 6.0f));
         game.test.Step();
     }
     ASSERT_TRUE(card.IsDragging());

@@ -185,7 +185,7 @@ TEST_P(ReleaseTest, QueuesARequestOrSendsThePreviewAndIconBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReleaseTest, ::testing::ValuesIn(ReleaseCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Returning ----
 
@@ -322,7 +322,7 @@ TEST_P(OffsetTest, TheProbeAndTheLoosePreviewSitAtTheOffset) {
 
     Press(card);
     MoveTo(CellPoint(0));
-    EXPECT_EQ(card->HighlightedCell(), c.CellUnderCellZero < 0 ? nullptr : cells[c.CellUnderCellZero]);
+    EXPECT_EQ(card->HighlightedCell(), c.CellUnderCellZero < 0 ? nullptr : cells[static_cast<std::size_t>(c.CellUnderCellZero)]);
     MoveTo(OffBoardPoint());
     EXPECT_FALSE(card->HasValidSnap());
     EXPECT_TRUE(NearlyEqual(card->TargetPosition(), c.OffBoardTarget, 1e-2f))
@@ -332,7 +332,7 @@ TEST_P(OffsetTest, TheProbeAndTheLoosePreviewSitAtTheOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, OffsetTest, ::testing::ValuesIn(OffsetCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(CardFixture, TheForwardOffsetFollowsACameraThatMovesMidDrag) {
     session.CombatCoins = 10;
@@ -454,7 +454,7 @@ TEST_P(UndraggableTest, LiftsNothingAndQueuesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, UndraggableTest, ::testing::ValuesIn(UndraggableCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Price ----
 

@@ -141,7 +141,7 @@ const FlagCase flagCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, FlagQueries, ::testing::ValuesIn(flagCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Free for an item, and the centre: cell views ----
 
@@ -214,7 +214,7 @@ const CellCase cellCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, CellQueries, ::testing::ValuesIn(cellCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace DragTests

@@ -76,7 +76,7 @@ const TargetCase targetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, HeldTarget, ::testing::ValuesIn(targetCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Following and highlighting ----
 

@@ -72,7 +72,7 @@ const PhaseCase phaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, LeavingBuild, ::testing::ValuesIn(phaseCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 using Phase = DragBoard;
 

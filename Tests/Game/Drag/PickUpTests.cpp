@@ -83,7 +83,7 @@ const PickUpCase pickUpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, PickUp, ::testing::ValuesIn(pickUpCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace DragTests

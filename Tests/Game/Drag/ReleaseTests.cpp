@@ -66,7 +66,7 @@ const ReturnCase returnCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drag, ReleaseBack, ::testing::ValuesIn(returnCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Set-down ----
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Drag, TrashPrice,
                          ::testing::Values(PriceCase{Type::Turret1, "2"},     // 2.5 to even
                                            PriceCase{Type::Wire, "4"},        // 3.5 to even
                                            PriceCase{Type::Generator, "0"}),  // no price data
-                         [](const auto& info) { return ToString(info.param.ItemType); });
+                         [](const auto& testInfo) { return ToString(testInfo.param.ItemType); });
 
 TEST_F(Releasing, WithoutATrashZoneTheSpotIsJustTheCellBelow) {
     battle->TrashDropZone = nullptr;

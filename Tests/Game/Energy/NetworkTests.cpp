@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {{2, 2}},
                          1.0f,
                          1.0f}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 // Conductive clusters A on (3, 0), (3, 1) and B on (0, 1), (1, 1).
 void PutClusters(EnergyBoard& board) {

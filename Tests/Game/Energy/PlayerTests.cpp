@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, StartDelay,
                                            DelayCase{"DepthZeroHasTheSamePhase", 13.5f, 0, false, 0.5f},
                                            DelayCase{"DepthZeroNearABoundary", 13.9f, 0, false, 2.1f},
                                            DelayCase{"BeforeTheEpoch", 5.0f, 1, false, 2.0f}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Player, ATinySegmentIsPlayedAsAHundredth) {
     auto [e, playable] = Piece(1, 1);

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"IdNodeSameId", 3, Neighbour::NodeSameId, true},
                       LinkCase{"IdNodeOtherId", 3, Neighbour::NodeOtherId, false},
                       LinkCase{"NoIdNodeWithAnId", 0, Neighbour::NodeOtherId, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(Ports, StubsFollowTheBoardEveryFrameAndNeverPointOffIt) {
     EnergyBoard board;

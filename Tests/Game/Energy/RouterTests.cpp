@@ -52,8 +52,8 @@ TEST_F(Router, CreatesTheRuntimeWithItsCreationValuesAtInit) {
     EXPECT_FLOAT_EQ(rt.SpeedK, 0.1f);
     EXPECT_FLOAT_EQ(rt.Seg, 2.0f);
     EXPECT_FLOAT_EQ(rt.CycleDuration, 2.0f);
-    EXPECT_FLOAT_EQ(rt.CycleStartTime, 3.0f);
-    EXPECT_FLOAT_EQ(rt.EpochStart, 3.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(rt.CycleStartTime), 3.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(rt.EpochStart), 3.0f);
     EXPECT_EQ(rt.Generation, 0);
     EXPECT_EQ(board.world->Filter<EnergyWaveRuntime>().End().GetEntitiesCount(), 1);
 }
@@ -92,7 +92,7 @@ TEST_P(SegmentTime, FollowsTheMeasuredProduction) {
 INSTANTIATE_TEST_SUITE_P(Productions, SegmentTime,
                          ::testing::Values(SegCase{0, 2.0f}, SegCase{1, 1.9f}, SegCase{5, 1.5f}, SegCase{10, 1.0f},
                                            SegCase{15, 0.5f}, SegCase{16, 0.5f}),
-                         [](const auto& info) { return "P" + std::to_string(int(info.param.Production)); });
+                         [](const auto& testInfo) { return "P" + std::to_string(int(testInfo.param.Production)); });
 
 TEST_F(Router, LogsEachPlanningCycleAndTimesTheNextOneByDepth) {
     board.Board(5);
@@ -231,7 +231,7 @@ TEST_F(Router, ASoldNeighbourKeepsItsPlanUntilTheCycleEnds) {
     board.MarkPlaced();
     At(2.0f);
     ASSERT_EQ(Node(0, 2).OutMask, Direction4::Right);
-    const float cycleEnd = Runtime().CycleStartTime + Runtime().CycleDuration;
+    const auto cycleEnd = static_cast<float>(Runtime().CycleStartTime + Runtime().CycleDuration);
 
     board.Sell(1, 2);
     At(2.5f);
@@ -285,7 +285,7 @@ TEST_F(Router, CyclesWithoutAGridOrAGeneratorIdleAndKeepTheSegmentTime) {
     log.Clear();
     At(4.0f);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"[WaveRouter] No generators. Idle. Gen=2"}));
-    EXPECT_FLOAT_EQ(Runtime().CycleStartTime, 4.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(Runtime().CycleStartTime), 4.0f);
     EXPECT_FLOAT_EQ(Runtime().Seg, 1.2f);
 }
 

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(SixteenMasks, WireShapeByMask,
                                            MaskCase{10, "Straight", 90}, MaskCase{11, "TJunction", 0},
                                            MaskCase{12, "Corner", 180}, MaskCase{13, "TJunction", 270},
                                            MaskCase{14, "TJunction", 180}, MaskCase{15, "Cross", 0}),
-                         [](const auto& info) { return "Mask" + std::to_string(info.param.Mask); });
+                         [](const auto& testInfo) { return "Mask" + std::to_string(testInfo.param.Mask); });
 
 // On and beside the board's edges; the cells across an edge (the end of the row below, the
 // start of the row above, which sit next to the wire by index) hold items too.

@@ -42,76 +42,76 @@ using Machines = ::testing::Types<AnimationTransitionFsm<Key, ClipPtr>, PlayerAn
 TYPED_TEST_SUITE(AnimationMachineTest, Machines);
 
 TYPED_TEST(AnimationMachineTest, SetStateFillsOnlyAnEmptyLayerWhileChangeStateReplaces) {
-    auto& fsm = this->fsm;
-    fsm.Init(2);
-    ASSERT_EQ(fsm.State().size(), 2u);
-    EXPECT_EQ(fsm.GetState(0), nullptr);
-    EXPECT_EQ(fsm.GetState(1), nullptr);
+    auto& machine = this->fsm;
+    machine.Init(2);
+    ASSERT_EQ(machine.State().size(), 2u);
+    EXPECT_EQ(machine.GetState(0), nullptr);
+    EXPECT_EQ(machine.GetState(1), nullptr);
 
-    fsm.SetState(Key::A, 0);
-    EXPECT_EQ(fsm.GetState(0), this->a);
+    machine.SetState(Key::A, 0);
+    EXPECT_EQ(machine.GetState(0), this->a);
     EXPECT_EQ(this->CurrentKey(), Key::A);
 
-    fsm.SetState(Key::B, 0);
-    EXPECT_EQ(fsm.GetState(0), this->a) << "an occupied layer keeps its state";
+    machine.SetState(Key::B, 0);
+    EXPECT_EQ(machine.GetState(0), this->a) << "an occupied layer keeps its state";
     EXPECT_EQ(this->CurrentKey(), Key::A);
 
-    fsm.ChangeState(Key::B, 0);
-    EXPECT_EQ(fsm.GetState(0), this->b);
+    machine.ChangeState(Key::B, 0);
+    EXPECT_EQ(machine.GetState(0), this->b);
     EXPECT_EQ(this->CurrentKey(), Key::B);
-    EXPECT_EQ(fsm.GetState(1), nullptr);
+    EXPECT_EQ(machine.GetState(1), nullptr);
 }
 
 TYPED_TEST(AnimationMachineTest, TheCurrentKeyFollowsTheLatestLayerTouched) {
-    auto& fsm = this->fsm;
-    fsm.Init(2);
-    fsm.ChangeState(Key::A, 0);
-    fsm.ChangeState(Key::C, 1);
+    auto& machine = this->fsm;
+    machine.Init(2);
+    machine.ChangeState(Key::A, 0);
+    machine.ChangeState(Key::C, 1);
     EXPECT_EQ(this->CurrentKey(), Key::C);
-    EXPECT_EQ(fsm.GetState(0), this->a) << "layer 0 keeps its own state";
-    EXPECT_EQ(fsm.GetState(1), this->c);
+    EXPECT_EQ(machine.GetState(0), this->a) << "layer 0 keeps its own state";
+    EXPECT_EQ(machine.GetState(1), this->c);
 
-    fsm.SetState(Key::B, 1);  // layer 1 is taken: nothing changes, the key included
+    machine.SetState(Key::B, 1);  // layer 1 is taken: nothing changes, the key included
     EXPECT_EQ(this->CurrentKey(), Key::C);
 
-    fsm.Init(3);
-    EXPECT_EQ(fsm.State().size(), 3u);
-    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(fsm.GetState(layer), nullptr);
+    machine.Init(3);
+    EXPECT_EQ(machine.State().size(), 3u);
+    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(machine.GetState(layer), nullptr);
 }
 
 TYPED_TEST(AnimationMachineTest, UnknownKeysAndLayersOutOfRangeThrowAndChangeNothing) {
-    auto& fsm = this->fsm;
-    fsm.Init(2);
-    fsm.ChangeState(Key::A, 0);
+    auto& machine = this->fsm;
+    machine.Init(2);
+    machine.ChangeState(Key::A, 0);
 
     const struct {
         const char* What;
         std::function<void()> Call;
     } cases[] = {
-        {"ChangeState, unknown key", [&] { fsm.ChangeState(Key::Unregistered, 1); }},
-        {"SetState, unknown key on an empty layer", [&] { fsm.SetState(Key::Unregistered, 1); }},
-        {"ChangeState, layer -1", [&] { fsm.ChangeState(Key::B, -1); }},
-        {"ChangeState, layer 2", [&] { fsm.ChangeState(Key::B, 2); }},
-        {"SetState, layer -1", [&] { fsm.SetState(Key::B, -1); }},
-        {"SetState, layer 2", [&] { fsm.SetState(Key::B, 2); }},
-        {"GetState, layer -1", [&] { fsm.GetState(-1); }},
-        {"GetState, layer 2", [&] { fsm.GetState(2); }},
+        {"ChangeState, unknown key", [&] { machine.ChangeState(Key::Unregistered, 1); }},
+        {"SetState, unknown key on an empty layer", [&] { machine.SetState(Key::Unregistered, 1); }},
+        {"ChangeState, layer -1", [&] { machine.ChangeState(Key::B, -1); }},
+        {"ChangeState, layer 2", [&] { machine.ChangeState(Key::B, 2); }},
+        {"SetState, layer -1", [&] { machine.SetState(Key::B, -1); }},
+        {"SetState, layer 2", [&] { machine.SetState(Key::B, 2); }},
+        {"GetState, layer -1", [&] { machine.GetState(-1); }},
+        {"GetState, layer 2", [&] { machine.GetState(2); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.What);
-        EXPECT_THROW(c.Call(), std::out_of_range);
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.What);
+        EXPECT_THROW(bad.Call(), std::out_of_range);
         EXPECT_EQ(this->CurrentKey(), Key::A);
-        EXPECT_EQ(fsm.GetState(0), this->a);
-        EXPECT_EQ(fsm.GetState(1), nullptr);
+        EXPECT_EQ(machine.GetState(0), this->a);
+        EXPECT_EQ(machine.GetState(1), nullptr);
     }
 
     // An occupied layer is left alone before the key is ever looked up.
-    EXPECT_NO_THROW(fsm.SetState(Key::Unregistered, 0));
-    EXPECT_EQ(fsm.GetState(0), this->a);
+    EXPECT_NO_THROW(machine.SetState(Key::Unregistered, 0));
+    EXPECT_EQ(machine.GetState(0), this->a);
 
-    EXPECT_THROW(fsm.AddState(Key::A, this->b), std::invalid_argument);
-    fsm.ChangeState(Key::A, 1);
-    EXPECT_EQ(fsm.GetState(1), this->a) << "the first registration stays";
+    EXPECT_THROW(machine.AddState(Key::A, this->b), std::invalid_argument);
+    machine.ChangeState(Key::A, 1);
+    EXPECT_EQ(machine.GetState(1), this->a) << "the first registration stays";
 }
 
 TYPED_TEST(AnimationMachineTest, EveryLayerIsOutOfRangeBeforeInit) {

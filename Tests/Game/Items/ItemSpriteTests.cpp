@@ -17,7 +17,7 @@ struct Rgba {
 };
 
 Rgba PixelAt(const Engine::Sprite& sprite, int x, int y) {
-    const auto* p = &sprite.Pixels()[(static_cast<std::size_t>(y) * sprite.Width() + x) * 4];
+    const auto* p = &sprite.Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sprite.Width()) + static_cast<std::size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -120,9 +120,9 @@ TEST(GameLevel, SavedProfileBuildsThatLevelsBoardInItsScene) {
     ASSERT_TRUE(placed.PlaceableBehaviour);
     const Vec3 onCell = placed.PlaceableBehaviour->GetTransform().Position();
     const float s = grid.CellSize;
-    EXPECT_NEAR(onCell.x, s * at.X - s * (n - 1) * 0.5f, 1e-4f);
+    EXPECT_NEAR(onCell.x, s * static_cast<float>(at.X) - s * static_cast<float>(n - 1) * 0.5f, 1e-4f);
     EXPECT_NEAR(onCell.y, game.GridY(), 1e-4f);
-    EXPECT_NEAR(onCell.z, s * at.Y - s * (n - 1) * 0.5f, 1e-4f);
+    EXPECT_NEAR(onCell.z, s * static_cast<float>(at.Y) - s * static_cast<float>(n - 1) * 0.5f, 1e-4f);
 
     // The blocks the level asks for, shown in the blocked colour.
     EXPECT_EQ(static_cast<int>(blocked.size()), level.RandomBlocksCount());
@@ -190,7 +190,7 @@ TEST(GameLevel, EachLocationsBuildingCarriesTheBoardAndIsFramedInPortrait) {
         int largest = 1;
         for (const auto& level : game.App().Resolve<LevelsConfig>()->LocationAt(c.Location)->Levels())
             if (level) largest = std::max(largest, level->GridSize());
-        EXPECT_GE(roofHalf, 0.5f * largest * game.Grid().CellSize + 0.5f) << "room for the largest board and a rim";
+        EXPECT_GE(roofHalf, 0.5f * static_cast<float>(largest) * game.Grid().CellSize + 0.5f) << "room for the largest board and a rim";
         EXPECT_GT(building.SpawnRadius(), roofHalf + 4.0f) << "zombies spawn well away from the walls";
         EXPECT_GT(building.StepLength(), 0.0f);
         EXPECT_FLOAT_EQ(building.GroundY(), 0.0f);
@@ -249,7 +249,8 @@ TEST(GameLevel, ScreenshotShowsFreeBlockedAndGeneratorCells) {
     const float s = game.Grid().CellSize;
     auto pixelAt = [&](const Engine::Image& from, const GridCell& cell, Vec3 offset) {
         const Vec3 world =
-            Vec3(s * cell.X - s * (n - 1) * 0.5f, game.GridY(), s * cell.Y - s * (n - 1) * 0.5f) + offset;
+            Vec3(s * static_cast<float>(cell.X) - s * static_cast<float>(n - 1) * 0.5f, game.GridY(),
+                 s * static_cast<float>(cell.Y) - s * static_cast<float>(n - 1) * 0.5f) + offset;
         const Vec3 screen = camera->WorldToScreenPoint(world);
         EXPECT_GT(screen.z, 0.0f);
         EXPECT_TRUE(screen.x >= 0 && screen.x < 720 && screen.y >= 0 && screen.y < 1280) << cell.ToString();

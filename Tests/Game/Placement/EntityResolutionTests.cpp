@@ -113,7 +113,7 @@ TEST_P(MainEntityScore, PicksTheBestScoringNewEntity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, MainEntityScore, ::testing::ValuesIn(mainCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 struct NodeCase {
     const char* Name;
@@ -146,7 +146,7 @@ TEST_P(NodeEntity, FindsTheItemsEnergyNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, NodeEntity, ::testing::ValuesIn(nodeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Snapping ----
 

@@ -127,7 +127,7 @@ TEST_P(KindValues, PlacementWritesTheValuesOfTheItemsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, KindValues, ::testing::ValuesIn(kindCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 using ObjectPlacementKinds = PlacementFixture;
 

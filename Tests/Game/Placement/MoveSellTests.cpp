@@ -75,7 +75,7 @@ const RefusedMove refusedMoves[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Placement, ObjectMoveRefused, ::testing::ValuesIn(refusedMoves),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ObjectMove, ToAFreeCellMovesTheOccupancyTheIndexAndTheObject) {
     QueueMove(object, 4, 3);
@@ -210,9 +210,9 @@ const RefundCase refundCases[] = {
     {100, 10, 0}, {0, 10, 10}, {-20, 10, 10}, {150, 10, 0}, {50, -4, 0}, {50, 0, 0},  {33, 3, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Placement, SaleRefund, ::testing::ValuesIn(refundCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Placement, SaleRefund, ::testing::ValuesIn(refundCases), [](const auto& testInfo) {
     auto name = [](int v) { return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v); };
-    return "withheld_" + name(info.param.Percent) + "_cost_" + name(info.param.Cost);
+    return "withheld_" + name(testInfo.param.Percent) + "_cost_" + name(testInfo.param.Cost);
 });
 
 TEST_F(ObjectSell, ARefundNearTheLargestIntStopsThere) {

@@ -49,7 +49,7 @@ TEST_P(PlacedItemDrag, IsSetUpWithTheEntityTheRequestTypeAndTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Placement, PlacedItemDrag,
                          ::testing::Values(DragCase{"AddedThroughTheContainer", false},
                                            DragCase{"TheTemplatesOwn", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- The header's coin label ----
 
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, CoinLabel,
                                            // Not in the item records: free, and the label stays.
                                            LabelCase{"FreeItem", Type::Generator, 12, 12, "untouched"},
                                            LabelCase{"Refused", Type::Turret1, 4, 4, "untouched"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace PlacementTests

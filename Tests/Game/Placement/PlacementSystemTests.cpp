@@ -96,7 +96,7 @@ const CheckCase checkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementChecks, ::testing::ValuesIn(checkCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- A successful placement ----
 

@@ -346,9 +346,9 @@ TEST_P(BadArguments, GiveAShortMessageAndKeepTheProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadArguments, ::testing::Range<std::size_t>(0, Cases().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                         [](const ::testing::TestParamInfo<std::size_t>& testInfo) {
                              std::string name;
-                             for (const char* p = Cases()[info.param].Name; *p; ++p) {
+                             for (const char* p = Cases()[testInfo.param].Name; *p; ++p) {
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                                  else if (!name.empty() && name.back() != '_') name += '_';
                              }

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FanTest,
                                            FanCase{"OnePelletLeavesAtTheFansEdge", 1, 30.0f, {-15.0f}},
                                            FanCase{"ZeroPelletsCountAsOne", 0, 40.0f, {-20.0f}},
                                            FanCase{"NoSpreadOverlaps", 3, 0.0f, {0.0f, 0.0f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Shooters, AMissingMuzzleFiresItsFanFromTheRootAndEffectsPlayOnce) {
     SceneObject* turret = scene->CreateObject("Turret");
@@ -156,7 +156,7 @@ TEST_F(Shooters, AMissingMuzzleFiresItsFanFromTheRootAndEffectsPlayOnce) {
     EXPECT_FLOAT_EQ(bullets[0]->GetTransform().Position().x, -1.0f);
     EXPECT_FLOAT_EQ(bullets[2]->GetTransform().Position().x, 0.0f) << "the missing muzzle's fan leaves from the root";
     EXPECT_FLOAT_EQ(bullets[4]->GetTransform().Position().x, 1.0f);
-    EXPECT_FLOAT_EQ(hud->LastShotTime(), 5.0f) << "the display heard of the shot";
+    EXPECT_FLOAT_EQ(static_cast<float>(hud->LastShotTime()), 5.0f) << "the display heard of the shot";
 
     shooter->Muzzles().clear();
     ASSERT_TRUE(shooter->TryShoot(nullptr, 1.0f));

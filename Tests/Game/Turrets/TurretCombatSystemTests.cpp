@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PoweredTest,
                                            PoweredCase{"ConsumerWithoutAvailable", 2.0f, std::nullopt, false},
                                            PoweredCase{"NoNeed", 0.0f, 0.0f, true},
                                            PoweredCase{"NoConsumer", std::nullopt, std::nullopt, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- Rate ----
 
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"CapAboveTheRateDoesNothing", 1.5f, 2.0f, 0.5f, 0.1f, 1.0f, 6.0f},
                       RateCase{"SpeedBelow1NeverSlows", 1.5f, 1.0f, 2.0f, 0.1f, 0.0f, 1.5f},
                       RateCase{"NoProductionYet", 1.5f, 2.0f, 2.0f, 0.1f, 0.0f, 1.5f}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Combat, WithoutProductionAPerShotTurretTurnsButNeverFires) {
     Start(false);  // the runtime as created: Seg = BaseSeg, production 0
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AimTolerance,
                          ::testing::Values(AimCase{"Ahead", 0.0f, true}, AimCase{"Right39", 3.9f, true},
                                            AimCase{"Left39", -3.9f, true}, AimCase{"Right41", 4.1f, false},
                                            AimCase{"Left41", -4.1f, false}, AimCase{"Right10", 10.0f, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Combat, AimTestTable) {
     Engine::SceneObject* o = scene->CreateObject("Root");
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
                                            DamageCase{"BeyondTheLast", 7, {2.0f, 3.0f, 4.0f}, 4.0f},
                                            DamageCase{"NeverBelow1", 0, {0.4f}, 1.0f},
                                            DamageCase{"NoLevels", 0, {}, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Combat, WithoutUpgradeConfigurationTheDamageIs1) {
     Start(false);

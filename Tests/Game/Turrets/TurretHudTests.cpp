@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildText,
                                            // production (2 - 1.4) / 0.1 = 6 per second over 4 per shot
                                            BuildCase{"CappedByProduction", 1.4f, 1.0f, 4.0f, "1.5/s"},
                                            BuildCase{"NoProduction", 2.0f, 1.0f, 1.0f, "0.0/s"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(Hud, InCombatTheFillEmptiesAtAShotAndRefillsOverTheCooldown) {
     Pulse = EnergyWaveRuntime{.Seg = 0.75f};  // speed factor 8/3: 1.5 x 8/3 = 4 shots a second
@@ -157,7 +157,7 @@ TEST_F(Hud, ARateChangeWhileRefillingKeepsTheFillAndFinishesAtTheNewRate) {
 
     h.Hud->SetRate(1.0f, false, true);
     h.Hud->NotifyShotFired();
-    const float before = h.Hud->LastShotTime();
+    const double before = h.Hud->LastShotTime();
     h.Hud->SetRate(1.0f + 1e-7f, false, true);
     EXPECT_EQ(h.Hud->LastShotTime(), before) << "a rate that did not really change moves nothing";
 }
@@ -182,7 +182,7 @@ TEST_P(OtherPhase, HidesTextAndFillAndShowsNoRate) {
     Frame();
     ASSERT_EQ(h.Label->GetText(), "1.5/s");
     h.Hud->NotifyShotFired();
-    const float pending = h.Hud->LastShotTime();
+    const double pending = h.Hud->LastShotTime();
     Session.Phase = GetParam();
     Frame();
     EXPECT_FALSE(h.TextBackground->ActiveSelf());
@@ -193,7 +193,7 @@ TEST_P(OtherPhase, HidesTextAndFillAndShowsNoRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherPhase, ::testing::Values(GamePhase::Menu, GamePhase::GameOver, GamePhase::Win),
-                         [](const auto& info) { return Engine::EnumName(info.param); });
+                         [](const auto& testInfo) { return Engine::EnumName(testInfo.param); });
 
 TEST_F(Hud, RateTextFormat) {
     EXPECT_EQ(TurretHudUI::FormatRate(0.0f), "0.0/s");

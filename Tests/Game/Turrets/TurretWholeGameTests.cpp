@@ -55,7 +55,7 @@ struct Watched {
         for (std::size_t i = 1; i < Shots.size(); ++i)
             if (Shots[i] - Shots[i - 1] < 1.0) gaps.push_back(static_cast<float>(Shots[i] - Shots[i - 1]));
         if (gaps.empty()) return 0.0f;
-        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
         return 1.0f / gaps[gaps.size() / 2];
     }
 };
@@ -96,7 +96,7 @@ public:
         test.PointerDown(from);
         test.Step();
         for (int i = 1; i <= 10; ++i) {
-            test.PointerMove(from + (trash - from) * (i / 10.0f));
+            test.PointerMove(from + (trash - from) * (static_cast<float>(i) / 10.0f));
             test.Step();
         }
         test.PointerUp(trash);

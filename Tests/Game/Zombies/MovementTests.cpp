@@ -89,7 +89,7 @@ TEST_P(ClimbFacing, AClimbStartsWithinThirtyDegreesOfFacingTheWall) {
 INSTANTIATE_TEST_SUITE_P(OffTheWall, ClimbFacing,
                          ::testing::Values(FacingCase{0.0f, true}, FacingCase{25.0f, true}, FacingCase{29.0f, true},
                                            FacingCase{31.0f, false}, FacingCase{45.0f, false}),
-                         [](const auto& info) { return "Deg" + std::to_string(int(info.param.Off)); });
+                         [](const auto& testInfo) { return "Deg" + std::to_string(int(testInfo.param.Off)); });
 
 TEST_F(MovementTest, WithoutATargetTheClimbEndsAtTheBuildingsHalfHeight) {
     Begin({}, {0.0f, 0.0f, -2.1f}, {0, 0, 1});
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Posts, SideStep,
                                            SideStepCase{"OnMinusX", {-0.2f}, 1.0f},
                                            SideStepCase{"PlusXNearer", {0.2f, -0.28f}, -1.0f},
                                            SideStepCase{"MinusXNearer", {-0.2f, 0.28f}, 1.0f}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(MovementTest, ClimbAtTwoUnitsASecondUpSixTakesAboutThreeAndAThirdSecondsThenChases) {
     Begin({.MoveSpeed = 3.0f, .ClimbSpeed = 2.0f, .TurnSpeed = 720.0f}, {0.0f, 0.0f, -2.1f}, {0, 0, 1});

@@ -80,7 +80,7 @@ TEST(ZombieScreenshot, ClimbingAndChasingZombiesAndADeathBurstAreDrawn) {
     const Vec2 centre = game.ScreenOf(where + Vec3(0.0f, 0.6f, 0.0f));
     for (int dy = -30; dy <= 30; dy += 3)
         for (int dx = -30; dx <= 30; dx += 3) {
-            const Vec2 p(centre.x + dx, centre.y + dy);
+            const Vec2 p(centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy));
             if (burst.At(p) != image.At(p)) ++changed;
         }
     EXPECT_GT(changed, 10) << "particles around the dead zombie";

@@ -56,7 +56,7 @@ TEST_F(SpawnTest, WaveStartsAfterItsDelayAndSpawnsItsEntriesInOrderOnTheTimer) {
     int delayRunsOut = 0;
     for (float left = 2.0f; left > 0.0f; left -= 1.0f / 60.0f) ++delayRunsOut;
     EXPECT_EQ(spawns[0].Frame, delayRunsOut + 1) << "not in the frame in which the delay runs out";
-    for (int i = 1; i < 3; ++i) {
+    for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_GE(spawns[i].Frame - spawns[i - 1].Frame, 30);
         EXPECT_LE(spawns[i].Frame - spawns[i - 1].Frame, 31);
     }

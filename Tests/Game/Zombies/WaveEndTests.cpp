@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinAtTheWatcher,
                                            WinCase{"LastLevelOfTheFirstLocation", 0, 1, 2, 1, 0},
                                            WinCase{"FirstLevelOfTheLastLocation", 1, 0, 1, 1, 1},
                                            WinCase{"LastLevelOfTheLastLocation", 1, 1, 3, 1, 1}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 // Winning moves the saved progress: next level, next location, or stays at the last.
 TEST(WaveEndProgress, WinningAdvancesTheSavedLevelOrLocation) {

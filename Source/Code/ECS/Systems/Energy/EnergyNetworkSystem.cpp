@@ -65,10 +65,11 @@ EnergyNetworkSystem::NeighbourList EnergyNetworkSystem::Neighbours(int i) const 
     if (w <= 0) return list;
     const int x = i % w;
     const int y = i / w;
-    if (x > 0) list.Items[list.Count++] = i - 1;
-    if (x < w - 1) list.Items[list.Count++] = i + 1;
-    if (y > 0) list.Items[list.Count++] = i - w;
-    if (y < _grid.Height - 1) list.Items[list.Count++] = i + w;
+    auto add = [&list](int n) { list.Items[static_cast<std::size_t>(list.Count++)] = n; };
+    if (x > 0) add(i - 1);
+    if (x < w - 1) add(i + 1);
+    if (y > 0) add(i - w);
+    if (y < _grid.Height - 1) add(i + w);
     return list;
 }
 
