@@ -24,3 +24,10 @@ std::string GlApi::Describe() const {
 }
 
 }  // namespace Engine
+
+// Mesa's drivers keep a few allocations past their contexts (OSMesa until the
+// process ends, a DRI driver after an EGL display it served is terminated, as
+// SDL does on closing a window); the sanitizer builds' leak checker is told that
+// they are not ours. It lives beside the function loader, which every GL context
+// (the window's, EGL's and OSMesa's) goes through, so each program that draws links it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:_dri.so\n"; }

@@ -102,9 +102,3 @@ bool OsMesaContext::MakeCurrent() {
 void* OsMesaContext::ProcAddress(const char* name) const { return reinterpret_cast<void*>(Library().GetProc(name)); }
 
 }  // namespace Engine
-
-// Mesa's drivers keep a few allocations past their contexts (OSMesa until the
-// process ends, a DRI driver after an EGL display it served is terminated, as
-// SDL does on closing a window); the sanitizer builds' leak checker is told that
-// they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:_dri.so\n"; }
