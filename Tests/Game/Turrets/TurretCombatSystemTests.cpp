@@ -246,6 +246,18 @@ TEST_F(Combat, AShotThatLeftNoBulletStartsNoCooldown) {
     EXPECT_FALSE(combat->TryGetNextShotAt(t.Entity, at));
 }
 
+TEST_F(Combat, TheNextShotsTimeKeepsTheClocksPrecisionAfterDaysOfPlay) {
+    Engine::Time::State().Time = 72.0 * 3600.0;  // where a float holds time only to 1/64 s
+    Start(false);
+    Turret t = MakeTurret({.NeedPerSec = 1.5f, .NeedPerShot = 0.0f});
+    MakeZombie({0.0f, 0.0f, 5.0f});
+    Frame();
+    ASSERT_EQ(t.Shooter->Shots.size(), 1u);
+    double at = 0.0;
+    ASSERT_TRUE(combat->TryGetNextShotAt(t.Entity, at));
+    EXPECT_NEAR(at - Engine::Time::TimeSinceStart(), 1.0 / 1.5, 1e-6);
+}
+
 TEST_F(Combat, ARecycledTurretIdStartsReadyToFire) {
     Start(false);
     Turret sold = MakeTurret({.FireRate = 0.1f});

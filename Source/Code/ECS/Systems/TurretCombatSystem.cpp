@@ -96,7 +96,7 @@ bool TurretCombatSystem::TryGetNextShotAt(int entity, double& at) const {
     if (!_world || entity < 0 || static_cast<std::size_t>(entity) >= _nextShotAt.size()) return false;
     const ShotTime& entry = _nextShotAt[static_cast<std::size_t>(entity)];
     if (entry.Gen == 0 || !_world->IsAlive(entity) || entry.Gen != _world->GetEntityGen(entity)) return false;
-    at = static_cast<float>(entry.At);
+    at = entry.At;
     return true;
 }
 
