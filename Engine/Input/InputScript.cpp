@@ -95,7 +95,6 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         if (!steps.empty()) end = pos;
     }
     out._text = text.substr(0, end);
-    out._end = end;
     return true;
 }
 
@@ -142,7 +141,7 @@ void InputScript::FeedFrame(Input& input) {
     std::string ignored;  // the text was checked when it was parsed
     for (;;) {
         if (_pendingNext >= _pending.size()) {
-            if (_pos >= _end) return;
+            if (_pos >= _text.size()) return;
             ParseLine(NextLine(_text, _pos), _pending, ignored);
             _pendingNext = 0;
             continue;

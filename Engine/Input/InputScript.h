@@ -35,7 +35,7 @@ public:
 
     // Queues this frame's events into `input`; call once before each frame.
     void FeedFrame(Input& input);
-    bool Finished() const { return _pos >= _end && _pendingNext >= _pending.size() && _waitLeft == 0; }
+    bool Finished() const { return _pos >= _text.size() && _pendingNext >= _pending.size() && _waitLeft == 0; }
     // Every step of the script, from its text.
     std::vector<Step> Steps() const;
 
@@ -47,7 +47,6 @@ private:
 
     std::string _text;
     std::size_t _pos = 0;
-    std::size_t _end = 0;        // the end of the last line with a step
     std::vector<Step> _pending;  // the steps of the line being played
     std::size_t _pendingNext = 0;
     int _waitLeft = 0;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Platform/RegularFile.h"
 
 namespace Engine {
 
@@ -30,21 +31,16 @@ JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& filePath) : 
     // As the preference store opens its files: a regular file only, never through a link
     // (which could make the game append outside its data folder), and never waiting on a FIFO.
     std::string reason;
-    const int fd = ::open(_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    int openError = 0;
+    const int fd = OpenRegularFile(_filePath, O_WRONLY | O_APPEND | O_CREAT, 0600, openError, reason);
     if (fd < 0) {
         // A FIFO without a reader refuses a non-blocking writer (ENXIO); a device may refuse too.
-        const int error = errno;
         struct stat info {};
-        if (error == ELOOP) reason = "it is a link, not a regular file";
-        else if (error == ENXIO && ::lstat(_filePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (openError == ENXIO && ::lstat(_filePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
             reason = "not a regular file";
-        else reason = std::strerror(error);
     } else {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) reason = std::strerror(errno);
-        else if (!S_ISREG(info.st_mode)) reason = "not a regular file";
         // Writes to a regular file never block; the flag is only there for the open.
-        else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) reason = std::strerror(errno);
+        if (::fcntl(fd, F_SETFL, O_APPEND) != 0) reason = std::strerror(errno);
         else _file = ::fdopen(fd, "a");
         if (!_file) {
             if (reason.empty()) reason = std::strerror(errno);

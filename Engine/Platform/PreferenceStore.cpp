@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Platform/RegularFile.h"
 
 namespace Engine {
 
@@ -45,25 +46,12 @@ enum class ReadResult { Ok, Missing, Refused };
 // Links are not followed and a pipe or a device is never read, so neither a
 // planted link nor a FIFO can make the store read or wait on something else.
 ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        reason = errno == ELOOP ? "it is a link, not a regular file" : ErrnoText(errno);
-        return ReadResult::Refused;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        reason = ErrnoText(errno);
-        ::close(fd);
-        return ReadResult::Refused;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reason = "not a regular file";
-        ::close(fd);
-        return ReadResult::Refused;
-    }
+    int openError = 0;
+    std::uintmax_t size = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, openError, reason, &size);
+    if (fd < 0) return openError == ENOENT ? ReadResult::Missing : ReadResult::Refused;
     const auto limit = static_cast<size_t>(PreferenceStore::MaxFileSize);
-    if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::MaxFileSize) {
+    if (size > PreferenceStore::MaxFileSize) {
         reason = "larger than " + std::to_string(PreferenceStore::MaxFileSize / (1024 * 1024)) + " MiB";
         ::close(fd);
         return ReadResult::Refused;

@@ -17,4 +17,10 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// `r` with every coordinate multiplied by `s` (canvas units to pixels).
+inline Rect Scaled(const Rect& r, float s) {
+    if (s == 1.0f) return r;
+    return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
+}
+
 }  // namespace Engine

@@ -10,11 +10,8 @@ namespace {
 Rect FullScreen() { return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
 // What a rectangle without a parent rectangle is laid out in: the screen in the
-// units of the screen-space canvas above, else in pixels.
-Rect ScreenAreaOf(const Canvas* root) {
-    if (root && root->RenderMode() != CanvasRenderMode::WorldSpace) return root->ScreenArea();
-    return FullScreen();
-}
+// units of the canvas above (pixels on a world-space or unscaled one), else in pixels.
+Rect ScreenAreaOf(const Canvas* root) { return root ? root->ScreenArea() : FullScreen(); }
 
 RectTransform* RectOf(SceneObject* object) {
     return object ? dynamic_cast<RectTransform*>(&object->GetTransform()) : nullptr;
@@ -115,11 +112,8 @@ Rect RectTransform::ParentRect() const {
 Rect RectTransform::CanvasRect() const { return Computed().CanvasRect; }
 
 Rect RectTransform::ScreenRect() const {
-    const Rect r = CanvasRect();
     const Canvas* root = Computed().Root;
-    if (!root || root->RenderMode() == CanvasRenderMode::WorldSpace) return r;
-    const float s = root->ScaleFactor();
-    return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
+    return root ? Scaled(CanvasRect(), root->ScaleFactor()) : CanvasRect();
 }
 
 Rect RectTransform::LocalRect() const {

@@ -36,11 +36,6 @@ bool Clip(UiRenderer::DrawItem& item, const std::optional<Rect>& clip) {
     return true;
 }
 
-Rect Scaled(const Rect& r, float s) {
-    if (s == 1.0f) return r;
-    return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer(Runtime& runtime, std::shared_ptr<FontAtlas> font) : _runtime(runtime), _font(std::move(font)) {}
