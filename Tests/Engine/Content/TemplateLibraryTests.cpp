@@ -351,7 +351,7 @@ TEST(TemplateLibrary, ATemplateInASubFolderNamesItsCopiesByItsOwnName) {
     EXPECT_EQ(TemplateLibrary::InstanceName("Crate"), "Crate");
     SceneObject* copy = runtime.Instantiate(*crate);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->Name(), TemplateLibrary::InstanceName("Props/Crate") + "(Clone)");
+    EXPECT_EQ(copy->Name(), "Crate(Clone)");
 }
 
 TEST(TemplateLibrary, TemplatesMadeInCodeAreRegisteredByName) {

@@ -174,8 +174,8 @@ class Seeds : public ::testing::TestWithParam<int> {};
 // generator and two more cards, then FIGHT! after each wave. It holds the roof.
 TEST_P(Seeds, TheWholeGameOpeningWinsTheFirstLocationsFirstLevel) {
     Played game(0, static_cast<std::uint64_t>(GetParam()));
-    game.Feed(WholeGameScript);
-    game.Launch();
+    ASSERT_NO_FATAL_FAILURE(game.Feed(WholeGameScript));
+    ASSERT_NO_FATAL_FAILURE(game.Launch());
     EXPECT_EQ(game.PlayOut(false), GamePhase::Win);
 }
 
@@ -189,10 +189,10 @@ TEST_P(Seeds, TwoTurretsBesideTheGeneratorWinTheLaterLocationsFirstLevels) {
     for (const auto& b : builds) {
         SCOPED_TRACE("location " + std::to_string(b.Location));
         Played game(b.Location, static_cast<std::uint64_t>(GetParam()));
-        game.Launch();
-        game.Play();
-        game.Place(0, b.FirstX, b.FirstY);
-        game.Place(1, b.SecondX, b.SecondY);
+        ASSERT_NO_FATAL_FAILURE(game.Launch());
+        ASSERT_NO_FATAL_FAILURE(game.Play());
+        ASSERT_NO_FATAL_FAILURE(game.Place(0, b.FirstX, b.FirstY));
+        ASSERT_NO_FATAL_FAILURE(game.Place(1, b.SecondX, b.SecondY));
         EXPECT_EQ(game.PlayOut(true), GamePhase::Win) << game.Placed;
     }
 }
@@ -208,9 +208,11 @@ TEST_P(Seeds, ABuildWithoutPowerLosesTheFirstLevels) {
     for (const auto& b : builds) {
         SCOPED_TRACE("location " + std::to_string(b.Location) + (b.PlaceATurret ? ", a lone turret" : ", nothing"));
         Played game(b.Location, static_cast<std::uint64_t>(GetParam()));
-        game.Launch();
-        game.Play();
-        if (b.PlaceATurret) game.Place(0, b.X, b.Y);
+        ASSERT_NO_FATAL_FAILURE(game.Launch());
+        ASSERT_NO_FATAL_FAILURE(game.Play());
+        if (b.PlaceATurret) {
+            ASSERT_NO_FATAL_FAILURE(game.Place(0, b.X, b.Y));
+        }
         EXPECT_EQ(game.PlayOut(true), GamePhase::GameOver);
         EXPECT_GT(game.Struck(), 0);
     }

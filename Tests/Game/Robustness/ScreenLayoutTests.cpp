@@ -361,7 +361,8 @@ TEST_P(ScreenLayout, EveryScreenKeepsItsControlsAndLabelsInPlace) {
     for (const Window& w : windows) {
         ASSERT_NE(w.W, nullptr) << w.Name;
         w.W->Show(w.Rewards);
-        game.test.StepUntil([&] { return w.W->RestartButton()->Interactable(); }, 600);
+        ASSERT_TRUE(game.test.StepUntil([&] { return w.W->RestartButton()->Interactable(); }, 600))
+            << w.Name << " never let its restart control be pressed";
         CheckScreen(w.Name);
         w.W->Hide();
     }
