@@ -29,13 +29,16 @@ std::vector<std::string> Lines(const fs::path& file) {
 // The real executable, headless, played from launch to restart by an input script
 // with the mouse: the loading scene behind the cover, the menu's play control,
 // three cards dragged onto the board, the fight control after each wave, the
-// results window's restart, and the loading scene again into the saved level.
-TEST(WholeGame, PlaysALevelFromLaunchToRestartWithTheMouse) {
+// results window's restart, and the loading scene again into the saved level. The
+// opening holds the roof whatever the random generator deals, so every seed wins.
+class WholeGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeGame, PlaysALevelFromLaunchToRestartWithTheMouse) {
     Engine::TempFolder folder;
     const fs::path data = folder.Path() / "data";
     const fs::path log = folder.Path() / "log.txt";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const int code = RunGame({"--headless", "--frames", "8800", "--seed", "3", "--data-dir", data.string(), "--log",
+    const int code = RunGame({"--headless", "--frames", "8800", "--seed", std::to_string(GetParam()), "--data-dir", data.string(), "--log",
                               log.string(), "--script", std::string(ROOF_SOURCE_DIR) + "/Tests/Game/Flow/WholeGame.script"},
                              folder.Path() / "output.txt");
     ASSERT_EQ(code, 0);
@@ -80,5 +83,7 @@ TEST(WholeGame, PlaysALevelFromLaunchToRestartWithTheMouse) {
         EXPECT_EQ(line.rfind("[Warning]", 0), std::string::npos) << line;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGame, ::testing::Range(1, 9));
 
 }  // namespace
